@@ -1,0 +1,52 @@
+# Herd Rush: the two commands a newcomer needs are `make play` and `make test`.
+# Extra CMake flags go through CMAKE_FLAGS, e.g. `make test CMAKE_FLAGS=-DHERDRUSH_WERROR=ON`.
+
+NPROC := $(shell nproc 2>/dev/null || echo 4)
+CMAKE_FLAGS ?=
+RELEASE_DIR := build/release
+BENCH_MIN_TIME ?= 0.1
+BENCHES := $(patsubst bench/%.cpp,$(RELEASE_DIR)/%,$(sort $(wildcard bench/*.cpp)))
+FORMAT_DIRS := $(wildcard src tests bench)
+
+# The game exits with this status when it can open no window or no GL ES 3 context.
+NO_DISPLAY_STATUS := 3
+
+.PHONY: all deps release play test bench sanitize format clean
+
+all: release
+
+deps:
+	@tools/install-deps.sh
+
+release: deps
+	cmake --preset release $(CMAKE_FLAGS)
+	cmake --build --preset release -j $(NPROC)
+
+play: release
+	@status=0; $(RELEASE_DIR)/herdrush || status=$$?; \
+	if [ $$status -eq $(NO_DISPLAY_STATUS) ]; then \
+		echo "No window could be opened (no display or no GL ES 3), so the headless simulator ran instead."; \
+		$(RELEASE_DIR)/herdrush-sim --seconds 60; \
+	else \
+		exit $$status; \
+	fi
+
+test: release
+	ctest --preset release --output-on-failure -j $(NPROC)
+
+bench: release
+	@set -e; for b in $(BENCHES); do \
+		echo "== $$b"; \
+		$$b --benchmark_min_time=$(BENCH_MIN_TIME); \
+	done
+
+sanitize: deps
+	cmake --preset asan $(CMAKE_FLAGS)
+	cmake --build --preset asan -j $(NPROC)
+	ctest --preset asan --output-on-failure -j $(NPROC)
+
+format: deps
+	find $(FORMAT_DIRS) \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r clang-format -i
+
+clean:
+	rm -rf build
