@@ -1,0 +1,23 @@
+#include "app/GameSetup.h"
+
+#include "backends/sqlite/ProfileStoreFactory.h"
+#include "scenes/Scenes.h"
+
+namespace hr {
+
+std::string resolveDataDir(const Options& options) {
+    return options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+}
+
+GameSession createSession(const Options& options, const std::string& firstScene) {
+    GameSession s;
+    s.dataDir = resolveDataDir(options);
+    s.store = openProfileStore(s.dataDir);
+    s.world = std::make_unique<World>(options.seed);
+    s.world->setStore(s.store.get());
+    registerScenes(*s.world);
+    s.world->loadSceneNow(firstScene);
+    return s;
+}
+
+}  // namespace hr

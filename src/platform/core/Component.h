@@ -1,0 +1,145 @@
+#pragma once
+// Components: the behaviour attached to scene objects. The engine calls Awake when the object is
+// created (or first activated), Start before the component's first frame, then Update, LateUpdate
+// and FixedUpdate, the contact and trigger callbacks and the visibility callbacks. A disabled
+// component gets no per-frame calls; an inactive object gets nothing.
+//
+// Game components derive from Behaviour<T>, which supplies copying (for templates), the by-name
+// message table and the record of which callbacks the class overrides.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/core/Message.h"
+#include "platform/core/ObjectRef.h"
+
+namespace hr {
+
+class GameObject;
+class World;
+class Collider;
+struct Collision;
+
+enum CallbackBit : uint32_t {
+    kCbUpdate = 1u << 0,
+    kCbLateUpdate = 1u << 1,
+    kCbFixedUpdate = 1u << 2,
+    kCbStart = 1u << 3,
+    kCbVisibility = 1u << 4,
+    kCbContacts = 1u << 5,
+};
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    World& world() const;
+    ObjectRef objectRef() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    // Enabled, on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Removes this component at the end of the frame.
+    void destroySelf();
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+    virtual void OnDestroy() {}
+
+    // Engine-side hooks for built-in components (colliders, renderers): called when the component
+    // joins a live object in the world and when it leaves it.
+    virtual void onAttach() {}
+    virtual void onDetach() {}
+
+    virtual std::unique_ptr<Component> clone() const = 0;
+    virtual bool handleMessage(std::string_view name, const MessageArg& arg) = 0;
+    virtual uint32_t callbackMask() const = 0;
+
+private:
+    friend class World;
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool removed_ = false;
+    uint32_t serial_ = 0;
+    int32_t slotUpdate_ = -1, slotLate_ = -1, slotFixed_ = -1;
+};
+
+namespace detail {
+template <class D>
+constexpr uint32_t overriddenCallbacks() {
+    uint32_t mask = 0;
+    if (!std::is_same_v<decltype(&D::Update), void (Component::*)()>) mask |= kCbUpdate;
+    if (!std::is_same_v<decltype(&D::LateUpdate), void (Component::*)()>) mask |= kCbLateUpdate;
+    if (!std::is_same_v<decltype(&D::FixedUpdate), void (Component::*)()>) mask |= kCbFixedUpdate;
+    if (!std::is_same_v<decltype(&D::Start), void (Component::*)()>) mask |= kCbStart;
+    if (!std::is_same_v<decltype(&D::OnBecameVisible), void (Component::*)()> ||
+        !std::is_same_v<decltype(&D::OnBecameInvisible), void (Component::*)()>)
+        mask |= kCbVisibility;
+    return mask;
+}
+}  // namespace detail
+
+// CRTP base for every concrete component. A class registers its by-name handlers with
+//   static void messages(MessageTable<Derived>& t) { t.on("Name", &Derived::Name); }
+template <class Derived, class Base = Component>
+class Behaviour : public Base {
+public:
+    using Base::Base;
+
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+
+    bool handleMessage(std::string_view name, const MessageArg& arg) override {
+        if constexpr (requires(MessageTable<Derived>& t) { Derived::messages(t); }) {
+            static const MessageTable<Derived> table = [] {
+                MessageTable<Derived> t;
+                Derived::messages(t);
+                return t;
+            }();
+            return table.dispatch(static_cast<Derived&>(*this), name, arg);
+        } else {
+            (void)name;
+            (void)arg;
+            return false;
+        }
+    }
+
+    uint32_t callbackMask() const override { return detail::overriddenCallbacks<Derived>(); }
+};
+
+// A reference to a component of type T on an object: resolves through the object's handle, so it
+// reads as null once the object is removed.
+template <class T>
+class CompRef {
+public:
+    CompRef() = default;
+    CompRef(ObjectRef obj) : obj_(obj) {}
+    T* get() const;
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    ObjectRef object() const { return obj_; }
+
+private:
+    ObjectRef obj_;
+};
+
+}  // namespace hr

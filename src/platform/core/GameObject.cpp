@@ -1,0 +1,191 @@
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+
+namespace hr {
+
+GameObject::GameObject(World* world, uint32_t index, uint32_t generation)
+    : world_(world), index_(index), generation_(generation) {}
+
+GameObject::~GameObject() = default;
+
+ObjectRef GameObject::ref() const {
+    if (!world_) return {};
+    return ObjectRef(world_, index_, generation_);
+}
+
+void GameObject::setName(std::string name) {
+    if (!world_ || name == name_) return;
+    std::string old = std::move(name_);
+    name_ = std::move(name);
+    world_->indexName(*this, old);
+}
+
+void GameObject::setTag(std::string tag) {
+    if (!world_ || tag == tag_) return;
+    std::string old = std::move(tag_);
+    tag_ = std::move(tag);
+    world_->indexTag(*this, old);
+}
+
+void GameObject::setActive(bool active) {
+    if (!world_ || activeSelf_ == active) return;
+    activeSelf_ = active;
+    GameObject* p = parent_.get();
+    bool wasActive = activeInHierarchy_;
+    refreshActiveInHierarchy(p ? p->activeInHierarchy_ : true);
+    if (!wasActive && activeInHierarchy_) world_->onActivated(*this);
+}
+
+void GameObject::refreshActiveInHierarchy(bool parentActive) {
+    activeInHierarchy_ = parentActive && activeSelf_;
+    for (const ObjectRef& c : children_)
+        if (GameObject* child = c.get()) child->refreshActiveInHierarchy(activeInHierarchy_);
+}
+
+void GameObject::setParent(ObjectRef parent, bool keepWorldPose) {
+    if (!world_) return;
+    GameObject* newParent = parent.get();
+    if (newParent == this) return;
+    // Refuse cycles: the new parent must not be one of our descendants.
+    for (GameObject* p = newParent; p; p = p->parent_.get())
+        if (p == this) return;
+    Vec3 worldPos = position();
+    Quat worldRot = rotation();
+    Vec3 worldScale = lossyScale();
+    if (GameObject* old = parent_.get()) {
+        auto& siblings = old->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), ref()), siblings.end());
+    }
+    parent_ = newParent ? parent : ObjectRef{};
+    if (newParent) newParent->children_.push_back(ref());
+    if (keepWorldPose) {
+        setRotation(worldRot);
+        setPosition(worldPos);
+        Vec3 ps = newParent ? newParent->lossyScale() : Vec3::one();
+        localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+    }
+    bool wasActive = activeInHierarchy_;
+    refreshActiveInHierarchy(newParent ? newParent->activeInHierarchy_ : true);
+    if (!wasActive && activeInHierarchy_) world_->onActivated(*this);
+}
+
+ObjectRef GameObject::findChild(std::string_view name) const {
+    for (const ObjectRef& c : children_)
+        if (GameObject* child = c.get(); child && child->name_ == name) return c;
+    return {};
+}
+
+void GameObject::setLocalPosition(const Vec3& p) {
+    if (world_) localPosition_ = p;
+}
+void GameObject::setLocalRotation(const Quat& q) {
+    if (world_) localRotation_ = q.normalized();
+}
+void GameObject::setLocalScale(const Vec3& s) {
+    if (world_) localScale_ = s;
+}
+
+Vec3 GameObject::position() const {
+    GameObject* p = parent_.get();
+    return p ? p->transformPoint(localPosition_) : localPosition_;
+}
+
+Quat GameObject::parentRotation() const {
+    GameObject* p = parent_.get();
+    return p ? p->rotation() : Quat::identity();
+}
+
+Quat GameObject::rotation() const {
+    GameObject* p = parent_.get();
+    return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+Vec3 GameObject::lossyScale() const {
+    GameObject* p = parent_.get();
+    return p ? scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+void GameObject::setPosition(const Vec3& pos) {
+    if (!world_) return;
+    GameObject* p = parent_.get();
+    localPosition_ = p ? p->inverseTransformPoint(pos) : pos;
+}
+
+void GameObject::setRotation(const Quat& q) {
+    if (!world_) return;
+    localRotation_ = (parentRotation().conjugate() * q).normalized();
+}
+
+void GameObject::setPositionAndRotation(const Vec3& p, const Quat& q) {
+    setPosition(p);
+    setRotation(q);
+}
+
+void GameObject::lookAt(const Vec3& point, const Vec3& up) {
+    Vec3 dir = point - position();
+    if (dir.lengthSquared() < 1e-12f) return;
+    setRotation(Quat::lookRotation(dir, up));
+}
+
+Vec3 GameObject::transformPoint(const Vec3& local) const {
+    return position() + rotation() * scale(lossyScale(), local);
+}
+
+Vec3 GameObject::inverseTransformPoint(const Vec3& worldPoint) const {
+    Vec3 v = rotation().conjugate() * (worldPoint - position());
+    Vec3 s = lossyScale();
+    return {s.x != 0 ? v.x / s.x : v.x, s.y != 0 ? v.y / s.y : v.y, s.z != 0 ? v.z / s.z : v.z};
+}
+
+void GameObject::attach(std::unique_ptr<Component> comp) {
+    comp->owner_ = this;
+    Component& c = *comp;
+    if (!world_) {
+        // The placeholder keeps what it is given, dead, so the caller's reference stays valid.
+        c.removed_ = true;
+        components_.push_back(std::move(comp));
+        return;
+    }
+    components_.push_back(std::move(comp));
+    if (!isTemplate_) world_->registerComponent(c);
+}
+
+bool GameObject::sendMessage(std::string_view method, const MessageArg& arg) {
+    if (!world_ || !activeInHierarchy_) return false;
+    bool handled = false;
+    // Index loop: a handler may add components to this object.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->removed_) continue;
+        handled |= c->handleMessage(method, arg);
+    }
+    return handled;
+}
+
+void GameObject::destroy(float delay) {
+    if (world_) world_->destroy(ref(), delay);
+}
+
+void GameObject::dontDestroyOnLoad() {
+    if (!world_) return;
+    // Only a root survives loads; an attached object is detached first.
+    if (parent_) setParent({}, true);
+    survivesLoads_ = true;
+}
+
+// --- Component ---
+
+World& Component::world() const { return owner_->world(); }
+ObjectRef Component::objectRef() const { return owner_->ref(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !removed_ && owner_ && owner_->activeInHierarchy();
+}
+void Component::destroySelf() {
+    if (owner_ && !owner_->isPlaceholder()) owner_->world().removeComponent(*this);
+}
+
+}  // namespace hr

@@ -1,0 +1,159 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, parent and children, a transform and components.
+// Objects are owned by the World; everything else holds ObjectRef handles to them.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Message.h"
+#include "platform/core/ObjectRef.h"
+
+namespace hr {
+
+class World;
+
+class GameObject {
+public:
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    World& world() const { return *world_; }
+    ObjectRef ref() const;
+    // The inert placeholder that gone references resolve to through operator->.
+    bool isPlaceholder() const { return world_ == nullptr; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name);
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag);
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+    bool isTemplate() const { return isTemplate_; }
+    bool isBeingRemoved() const { return pendingRemoval_; }
+
+    // --- hierarchy ---
+    ObjectRef parent() const { return parent_; }
+    const std::vector<ObjectRef>& children() const { return children_; }
+    // Attaches to `parent` (none detaches). With keepWorldPose the world position, rotation and
+    // scale stay as they were; otherwise the local values are kept.
+    void setParent(ObjectRef parent, bool keepWorldPose = true);
+    // Direct child with this name, active or not.
+    ObjectRef findChild(std::string_view name) const;
+
+    // --- transform ---
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(const Vec3& p);
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(const Quat& q);
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(const Vec3& s);
+    void setLocalEulerAngles(const Vec3& deg) { setLocalRotation(Quat::euler(deg)); }
+
+    Vec3 position() const;
+    void setPosition(const Vec3& p);
+    Quat rotation() const;
+    void setRotation(const Quat& q);
+    Vec3 lossyScale() const;
+    void setPositionAndRotation(const Vec3& p, const Quat& q);
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    // Moves along the object's own axes.
+    void translateLocal(const Vec3& delta) { setPosition(position() + rotation() * delta); }
+    void translateWorld(const Vec3& delta) { setPosition(position() + delta); }
+    // Turns by Euler angles about the object's own axes.
+    void rotateLocal(const Vec3& eulerDeg) { setLocalRotation(localRotation_ * Quat::euler(eulerDeg)); }
+    void lookAt(const Vec3& point, const Vec3& up = Vec3::up());
+    Vec3 transformPoint(const Vec3& local) const;
+    Vec3 inverseTransformPoint(const Vec3& world) const;
+
+    // --- components ---
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        auto comp = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *comp;
+        attach(std::move(comp));
+        return ref;
+    }
+    template <class T>
+    T* get() const {
+        for (auto& c : components_)
+            if (!c->removed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getInChildren() const;
+    template <class T>
+    std::vector<T*> getAll() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->removed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Delivers the message at once to every component that has a handler of that name. Returns
+    // whether any did. An inactive object receives nothing.
+    bool sendMessage(std::string_view method, const MessageArg& arg = {});
+
+    // Removal at the end of the frame, or after `delay` seconds of game time.
+    void destroy(float delay = 0.0f);
+    void dontDestroyOnLoad();
+    bool survivesLoads() const { return survivesLoads_; }
+
+private:
+    friend class World;
+    GameObject(World* world, uint32_t index, uint32_t generation);
+    void attach(std::unique_ptr<Component> comp);
+    void refreshActiveInHierarchy(bool parentActive);
+    Quat parentRotation() const;
+
+    World* world_ = nullptr;
+    uint32_t index_ = 0;
+    uint32_t generation_ = 0;
+    uint64_t serial_ = 0;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool isTemplate_ = false;
+    bool survivesLoads_ = false;
+    bool pendingRemoval_ = false;
+    ObjectRef parent_;
+    std::vector<ObjectRef> children_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::one();
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* GameObject::getInChildren() const {
+    if (auto* t = get<T>()) return t;
+    for (const ObjectRef& c : children_)
+        if (GameObject* child = c.get())
+            if (auto* t = child->getInChildren<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+T* CompRef<T>::get() const {
+    GameObject* o = obj_.get();
+    return o ? o->get<T>() : nullptr;
+}
+
+}  // namespace hr

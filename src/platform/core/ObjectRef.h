@@ -1,0 +1,66 @@
+#pragma once
+// Safe references to scene objects: a slot index plus a generation. A default reference is "none";
+// a reference to a removed object reads as gone and never reaches another object that reused the slot.
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+
+namespace hr {
+
+class World;
+class GameObject;
+
+class ObjectRef {
+public:
+    ObjectRef() = default;
+    ObjectRef(World* world, uint32_t index, uint32_t generation)
+        : world_(world), index_(index), generation_(generation) {}
+
+    // Copying inside a template copy maps references that point into the copied tree onto the copy.
+    ObjectRef(const ObjectRef& other);
+    ObjectRef& operator=(const ObjectRef& other) = default;
+
+    // The object, or nullptr when none or removed.
+    GameObject* get() const;
+    // Never null: a gone reference yields an inert placeholder on which every call does nothing.
+    GameObject* operator->() const;
+    GameObject& operator*() const { return *operator->(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool alive() const { return get() != nullptr; }
+
+    bool operator==(const ObjectRef& o) const { return index_ == o.index_ && generation_ == o.generation_; }
+    bool isNone() const { return generation_ == 0; }
+    uint32_t index() const { return index_; }
+    uint32_t generation() const { return generation_; }
+    World* world() const { return world_; }
+
+private:
+    World* world_ = nullptr;
+    uint32_t index_ = 0;
+    uint32_t generation_ = 0;
+};
+
+// While a template is copied, references into the original tree are rewritten to the copy.
+class RefRemapScope {
+public:
+    using Map = std::unordered_map<uint64_t, ObjectRef>;
+    explicit RefRemapScope(const Map& map);
+    ~RefRemapScope();
+    RefRemapScope(const RefRemapScope&) = delete;
+    RefRemapScope& operator=(const RefRemapScope&) = delete;
+
+    static uint64_t key(const ObjectRef& r) { return (uint64_t(r.index()) << 32) | r.generation(); }
+    static const Map* current();
+
+private:
+    const Map* previous_;
+};
+
+}  // namespace hr
+
+template <>
+struct std::hash<hr::ObjectRef> {
+    size_t operator()(const hr::ObjectRef& r) const noexcept {
+        return std::hash<uint64_t>{}((uint64_t(r.index()) << 32) | r.generation());
+    }
+};

@@ -1,0 +1,479 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/services/MemoryStore.h"
+
+namespace hr {
+
+World::World(uint64_t seed)
+    : random_(seed),
+      physics_(std::make_unique<PhysicsWorld>(*this)),
+      render_(std::make_unique<RenderWorld>(*this)),
+      fallbackStore_(std::make_unique<MemoryStore>()) {
+    services_.store = fallbackStore_.get();
+    slots_.reserve(1024);
+}
+
+World::~World() {
+    // Tear down without callbacks into game code: components may reference each other.
+    for (auto& slot : slots_)
+        if (slot.object)
+            for (auto& c : slot.object->components_) c->onDetach();
+    slots_.clear();
+}
+
+GameObject* World::placeholder() {
+    static GameObject inert(nullptr, 0, 0);
+    return &inert;
+}
+
+void World::setStore(KeyValueStore* store) { services_.store = store ? store : fallbackStore_.get(); }
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::allocate(std::string name) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.object.reset(new GameObject(this, index, slot.generation));
+    GameObject& obj = *slot.object;
+    obj.serial_ = nextSerial_++;
+    obj.name_ = std::move(name);
+    ++liveObjects_;
+    return obj;
+}
+
+GameObject& World::create(std::string name, ObjectRef parent) {
+    GameObject& obj = allocate(std::move(name));
+    if (GameObject* p = parent.get()) {
+        obj.isTemplate_ = p->isTemplate_;
+        obj.parent_ = parent;
+        p->children_.push_back(obj.ref());
+        obj.activeInHierarchy_ = p->activeInHierarchy_;
+    }
+    if (!obj.isTemplate_) {
+        byName_[obj.name_].push_back(obj.index_);
+    } else {
+        --liveObjects_;
+    }
+    return obj;
+}
+
+GameObject& World::createTemplate(std::string name) {
+    GameObject& obj = allocate(std::move(name));
+    obj.isTemplate_ = true;
+    --liveObjects_;
+    return obj;
+}
+
+GameObject* World::resolve(const ObjectRef& ref) const {
+    if (ref.world() != this || ref.index() >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[ref.index()];
+    if (slot.generation != ref.generation() || !slot.object) return nullptr;
+    return slot.object.get();
+}
+
+void World::copyTree(GameObject& original, ObjectRef newParent, RefRemapScope::Map& map,
+                     std::vector<std::pair<GameObject*, GameObject*>>& pairs) {
+    GameObject& copy = allocate(original.name_);
+    copy.tag_ = original.tag_;
+    copy.layer_ = original.layer_;
+    copy.activeSelf_ = original.activeSelf_;
+    copy.localPosition_ = original.localPosition_;
+    copy.localRotation_ = original.localRotation_;
+    copy.localScale_ = original.localScale_;
+    if (GameObject* p = newParent.get()) {
+        copy.parent_ = newParent;
+        p->children_.push_back(copy.ref());
+    }
+    map[RefRemapScope::key(original.ref())] = copy.ref();
+    pairs.emplace_back(&original, &copy);
+    std::vector<ObjectRef> kids = original.children_;
+    for (const ObjectRef& k : kids)
+        if (GameObject* child = k.get()) copyTree(*child, copy.ref(), map, pairs);
+}
+
+ObjectRef World::instantiate(ObjectRef originalRef, const Vec3& position, const Quat& rotation, ObjectRef parent) {
+    GameObject* original = originalRef.get();
+    if (!original) return {};
+    RefRemapScope::Map map;
+    std::vector<std::pair<GameObject*, GameObject*>> pairs;
+    ++buildDepth_;
+    copyTree(*original, {}, map, pairs);
+    GameObject& root = *pairs.front().second;
+    root.name_ += "(Clone)";
+    root.localPosition_ = position;
+    root.localRotation_ = rotation.normalized();
+    for (auto& [from, to] : pairs) {
+        byName_[to->name_].push_back(to->index_);
+        if (to->tag_ != "Untagged") byTag_[to->tag_].push_back(to->index_);
+    }
+    root.refreshActiveInHierarchy(true);
+    if (parent.alive()) root.setParent(parent, true);
+    {
+        RefRemapScope scope(map);
+        for (auto& [from, to] : pairs)
+            for (auto& c : from->components_)
+                if (!c->removed_) {
+                    auto copy = c->clone();
+                    copy->owner_ = to;
+                    Component& ref = *copy;
+                    to->components_.push_back(std::move(copy));
+                    registerComponent(ref);
+                }
+    }
+    --buildDepth_;
+    if (buildDepth_ == 0) awakeQueued();
+    return root.ref();
+}
+
+ObjectRef World::instantiate(ObjectRef original) {
+    GameObject* o = original.get();
+    if (!o) return {};
+    return instantiate(original, o->position(), o->rotation());
+}
+
+void World::destroy(ObjectRef ref, float delay) {
+    GameObject* obj = ref.get();
+    if (!obj) return;
+    if (delay > 0) {
+        delayedRemovals_.push_back({ref, delay});
+        return;
+    }
+    if (obj->pendingRemoval_) return;
+    obj->pendingRemoval_ = true;
+    pendingRemovals_.push_back(ref);
+}
+
+ObjectRef World::find(std::string_view name) const {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return {};
+    for (uint32_t idx : it->second) {
+        GameObject* o = slots_[idx].object.get();
+        if (o && o->activeInHierarchy_) return o->ref();
+    }
+    return {};
+}
+
+std::vector<ObjectRef> World::findAllWithTag(std::string_view tag) const {
+    std::vector<ObjectRef> out;
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) return out;
+    for (uint32_t idx : it->second) {
+        GameObject* o = slots_[idx].object.get();
+        if (o && o->activeInHierarchy_) out.push_back(o->ref());
+    }
+    return out;
+}
+
+ObjectRef World::findWithTag(std::string_view tag) const {
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) return {};
+    for (uint32_t idx : it->second) {
+        GameObject* o = slots_[idx].object.get();
+        if (o && o->activeInHierarchy_) return o->ref();
+    }
+    return {};
+}
+
+namespace {
+void eraseIndex(std::vector<uint32_t>& list, uint32_t index) {
+    auto it = std::find(list.begin(), list.end(), index);
+    if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
+void World::indexName(GameObject& obj, const std::string& oldName) {
+    if (obj.isTemplate_) return;
+    if (auto it = byName_.find(oldName); it != byName_.end()) {
+        eraseIndex(it->second, obj.index_);
+        if (it->second.empty()) byName_.erase(it);
+    }
+    // Keep the list ordered by age so that look-ups find the oldest object of a name.
+    auto& list = byName_[obj.name_];
+    auto pos = std::upper_bound(list.begin(), list.end(), obj.serial_,
+                                [this](uint64_t serial, uint32_t idx) { return serial < slots_[idx].object->serial_; });
+    list.insert(pos, obj.index_);
+}
+
+void World::indexTag(GameObject& obj, const std::string& oldTag) {
+    if (obj.isTemplate_) return;
+    if (oldTag != "Untagged")
+        if (auto it = byTag_.find(oldTag); it != byTag_.end()) eraseIndex(it->second, obj.index_);
+    if (obj.tag_ != "Untagged") byTag_[obj.tag_].push_back(obj.index_);
+}
+
+// ---------------------------------------------------------------- components
+
+void World::registerComponent(Component& comp) {
+    comp.serial_ = static_cast<uint32_t>(nextSerial_++);
+    uint32_t mask = comp.callbackMask();
+    if (mask & kCbUpdate) {
+        comp.slotUpdate_ = static_cast<int32_t>(updateList_.size());
+        updateList_.push_back(&comp);
+    }
+    if (mask & kCbLateUpdate) {
+        comp.slotLate_ = static_cast<int32_t>(lateList_.size());
+        lateList_.push_back(&comp);
+    }
+    if (mask & kCbFixedUpdate) {
+        comp.slotFixed_ = static_cast<int32_t>(fixedList_.size());
+        fixedList_.push_back(&comp);
+    }
+    if (mask & (kCbUpdate | kCbLateUpdate | kCbFixedUpdate | kCbStart))
+        pendingStarts_.push_back(&comp);
+    else
+        comp.started_ = true;
+    comp.onAttach();
+    if (buildDepth_ > 0)
+        awakeQueue_.push_back(&comp);
+    else if (comp.owner_->activeInHierarchy_)
+        awake(comp);
+}
+
+void World::awake(Component& comp) {
+    if (comp.awoken_ || comp.removed_) return;
+    comp.awoken_ = true;
+    comp.Awake();
+}
+
+void World::awakeQueued() {
+    // Awake may create more objects; those join the queue and wake in the same pass.
+    for (size_t i = 0; i < awakeQueue_.size(); ++i) {
+        Component* c = awakeQueue_[i];
+        if (c->owner_->activeInHierarchy_) awake(*c);
+    }
+    awakeQueue_.clear();
+}
+
+void World::onActivated(GameObject& obj) {
+    if (buildDepth_ > 0) return;  // queued components wake when the batch ends
+    for (size_t i = 0; i < obj.components_.size(); ++i) awake(*obj.components_[i]);
+    std::vector<ObjectRef> kids = obj.children_;
+    for (const ObjectRef& k : kids)
+        if (GameObject* child = k.get(); child && child->activeInHierarchy_) onActivated(*child);
+}
+
+void World::removeComponent(Component& comp) {
+    if (comp.removed_) return;
+    comp.removed_ = true;
+    removedComponents_.push_back(&comp);
+}
+
+void World::buildBatch(const std::function<void()>& build) {
+    ++buildDepth_;
+    build();
+    --buildDepth_;
+    if (buildDepth_ == 0) awakeQueued();
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::registerScene(std::string name, std::function<void(World&)> build) {
+    scenes_[std::move(name)] = std::move(build);
+}
+
+bool World::hasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+void World::loadScene(std::string_view name) {
+    if (!hasScene(name)) {
+        log::error("SCENE: no scene named \"" + std::string(name) + "\"");
+        return;
+    }
+    pendingScene_ = std::string(name);
+}
+
+void World::loadSceneNow(std::string_view name) {
+    if (!hasScene(name)) {
+        log::error("SCENE: no scene named \"" + std::string(name) + "\"");
+        return;
+    }
+    doSceneLoad(std::string(name));
+}
+
+void World::doSceneLoad(const std::string& name) {
+    for (auto& slot : slots_) {
+        GameObject* o = slot.object.get();
+        if (!o || o->parent_) continue;
+        if (!o->survivesLoads_) destroy(o->ref());
+    }
+    flushRemovals();
+    delayedRemovals_.erase(std::remove_if(delayedRemovals_.begin(), delayedRemovals_.end(),
+                                          [](const Delayed& d) { return !d.object.alive(); }),
+                           delayedRemovals_.end());
+    activeScene_ = name;
+    auto build = scenes_.find(name)->second;
+    buildBatch([&] { build(*this); });
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::tick(float unscaledDeltaTime) {
+    float unscaled = std::clamp(unscaledDeltaTime, 0.0f, time_.maximumDeltaTime);
+    time_.unscaledDeltaTime = unscaled;
+    time_.deltaTime = unscaled * time_.timeScale;
+    time_.unscaledTime += unscaled;
+    time_.time += time_.deltaTime;
+
+    fixedAccumulator_ += time_.deltaTime;
+    // A tiny tolerance keeps 1/60 s frames from drifting a step late through rounding.
+    while (fixedAccumulator_ + 1e-6 >= time_.fixedDeltaTime) {
+        fixedAccumulator_ -= time_.fixedDeltaTime;
+        runFixedStep();
+    }
+
+    runStarts();
+    runList(updateList_, &Component::Update);
+    runDelayedRemovals();
+    runList(lateList_, &Component::LateUpdate);
+    render_->updateVisibility();
+    if (drawHook_) drawHook_(*this);
+    flushRemovals();
+    compactLists();
+    ++time_.frameCount;
+    if (!pendingScene_.empty()) {
+        std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        doSceneLoad(name);
+    }
+}
+
+void World::runFixedStep() {
+    float frameDt = time_.deltaTime;
+    time_.deltaTime = time_.fixedDeltaTime;
+    time_.inFixedStep = true;
+    runList(fixedList_, &Component::FixedUpdate);
+    physics_->step(time_.fixedDeltaTime);
+    time_.inFixedStep = false;
+    time_.deltaTime = frameDt;
+}
+
+void World::runStarts() {
+    // A Start may add components; they start in this pass too when they are ready.
+    std::vector<Component*> waiting;
+    for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* c = pendingStarts_[i];
+        if (c->removed_) continue;
+        if (!c->awoken_ || !c->isActiveAndEnabled()) {
+            waiting.push_back(c);
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+    pendingStarts_.swap(waiting);
+}
+
+void World::runList(std::vector<Component*>& list, void (Component::*fn)()) {
+    // Index loop: components added during the walk are appended and skipped until started.
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c || !c->started_ || !c->enabled_ || c->removed_ || !c->owner_->activeInHierarchy_) continue;
+        (c->*fn)();
+    }
+}
+
+void World::runDelayedRemovals() {
+    float dt = time_.deltaTime;
+    size_t kept = 0;
+    for (size_t i = 0; i < delayedRemovals_.size(); ++i) {
+        Delayed d = delayedRemovals_[i];
+        d.remaining -= dt;
+        if (!d.object.alive()) continue;
+        if (d.remaining <= 0) {
+            destroy(d.object);
+            continue;
+        }
+        delayedRemovals_[kept++] = d;
+    }
+    delayedRemovals_.resize(kept);
+}
+
+void World::flushRemovals() {
+    // OnDestroy may queue further removals; keep going until none are left.
+    while (!pendingRemovals_.empty() || !removedComponents_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(removedComponents_);
+        for (Component* c : comps) {
+            GameObject* owner = c->owner_;
+            if (c->slotUpdate_ >= 0) updateList_[c->slotUpdate_] = nullptr, ++nullSlots_;
+            if (c->slotLate_ >= 0) lateList_[c->slotLate_] = nullptr, ++nullSlots_;
+            if (c->slotFixed_ >= 0) fixedList_[c->slotFixed_] = nullptr, ++nullSlots_;
+            std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, static_cast<Component*>(nullptr));
+            pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), nullptr),
+                                 pendingStarts_.end());
+            if (c->awoken_) c->OnDestroy();
+            c->onDetach();
+            auto& list = owner->components_;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+        }
+        std::vector<ObjectRef> objs;
+        objs.swap(pendingRemovals_);
+        for (const ObjectRef& r : objs)
+            if (GameObject* o = r.get()) removeNow(*o);
+    }
+}
+
+void World::removeNow(GameObject& obj) {
+    std::vector<ObjectRef> kids = obj.children_;
+    for (const ObjectRef& k : kids)
+        if (GameObject* child = k.get()) removeNow(*child);
+    for (auto& c : obj.components_) {
+        if (c->removed_) continue;
+        c->removed_ = true;
+        if (c->slotUpdate_ >= 0) updateList_[c->slotUpdate_] = nullptr, ++nullSlots_;
+        if (c->slotLate_ >= 0) lateList_[c->slotLate_] = nullptr, ++nullSlots_;
+        if (c->slotFixed_ >= 0) fixedList_[c->slotFixed_] = nullptr, ++nullSlots_;
+        if (!c->started_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(), static_cast<Component*>(nullptr));
+        if (c->awoken_) c->OnDestroy();
+        c->onDetach();
+    }
+    pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), nullptr), pendingStarts_.end());
+    if (GameObject* p = obj.parent_.get()) {
+        auto& siblings = p->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), obj.ref()), siblings.end());
+    }
+    if (!obj.isTemplate_) {
+        if (auto it = byName_.find(obj.name_); it != byName_.end()) {
+            eraseIndex(it->second, obj.index_);
+            if (it->second.empty()) byName_.erase(it);
+        }
+        if (obj.tag_ != "Untagged")
+            if (auto it = byTag_.find(obj.tag_); it != byTag_.end()) eraseIndex(it->second, obj.index_);
+        --liveObjects_;
+    }
+    Slot& slot = slots_[obj.index_];
+    uint32_t index = obj.index_;
+    slot.object.reset();
+    if (++slot.generation == 0) slot.generation = 1;
+    freeSlots_.push_back(index);
+}
+
+void World::compactLists() {
+    if (nullSlots_ < 256 || nullSlots_ * 4 < updateList_.size() + lateList_.size() + fixedList_.size()) return;
+    auto compact = [](std::vector<Component*>& list, int32_t Component::*slot) {
+        size_t kept = 0;
+        for (Component* c : list)
+            if (c) {
+                c->*slot = static_cast<int32_t>(kept);
+                list[kept++] = c;
+            }
+        list.resize(kept);
+    };
+    compact(updateList_, &Component::slotUpdate_);
+    compact(lateList_, &Component::slotLate_);
+    compact(fixedList_, &Component::slotFixed_);
+    nullSlots_ = 0;
+}
+
+}  // namespace hr

@@ -1,0 +1,157 @@
+#pragma once
+// The world: owns every object, runs the frame schedule, keeps the scenes, time, random numbers,
+// input, physics and render-side state. One world per run.
+//
+// Frame order: input (written by the backend before tick) -> fixed steps (FixedUpdate, physics,
+// contact and trigger callbacks) -> pending starts -> Update -> due delayed removals ->
+// LateUpdate -> visibility and drawing -> removals -> scene load.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Message.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/services/Services.h"
+
+namespace hr {
+
+class PhysicsWorld;
+class RenderWorld;
+class MemoryStore;
+
+class World {
+public:
+    explicit World(uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- objects ---
+    // A new live object (active), optionally under a parent. Inside a template the new object is
+    // part of the template.
+    GameObject& create(std::string name, ObjectRef parent = {});
+    // The root of a new template: an object tree kept outside the scene (never updated, drawn or
+    // found by look-ups) that instantiate() copies.
+    GameObject& createTemplate(std::string name);
+    // Copies an object tree (template or live object) with its components; references that point
+    // into the copied tree are remapped to the copy. The copy's root is named original + "(Clone)".
+    ObjectRef instantiate(ObjectRef original, const Vec3& position, const Quat& rotation, ObjectRef parent = {});
+    ObjectRef instantiate(ObjectRef original);
+    // Removal at the end of this frame, or after `delay` seconds of game time.
+    void destroy(ObjectRef object, float delay = 0.0f);
+    GameObject* resolve(const ObjectRef& ref) const;
+
+    // Look-ups find active, live (non-template) objects only; the oldest match comes first.
+    ObjectRef find(std::string_view name) const;
+    std::vector<ObjectRef> findAllWithTag(std::string_view tag) const;
+    ObjectRef findWithTag(std::string_view tag) const;
+    size_t objectCount() const { return liveObjects_; }
+    template <class F>
+    void forEachObject(F&& f) const {
+        for (auto& slot : slots_)
+            if (slot.object && !slot.object->isTemplate()) f(*slot.object);
+    }
+
+    // --- scenes ---
+    void registerScene(std::string name, std::function<void(World&)> build);
+    bool hasScene(std::string_view name) const;
+    // Takes effect at the end of the frame.
+    void loadScene(std::string_view name);
+    // Loads at once; for start-up and tests, outside a frame.
+    void loadSceneNow(std::string_view name);
+    const std::string& activeScene() const { return activeScene_; }
+    // Runs `build` as a scene is built: Awake of every component created inside runs after it
+    // returns, all before any Start.
+    void buildBatch(const std::function<void()>& build);
+
+    // --- frame ---
+    void tick(float unscaledDeltaTime);
+    void setDrawHook(std::function<void(World&)> hook) { drawHook_ = std::move(hook); }
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    float deltaTime() const { return time_.deltaTime; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+    PhysicsWorld& physics() { return *physics_; }
+    RenderWorld& render() { return *render_; }
+    Services& services() { return services_; }
+    KeyValueStore& store() { return *services_.store; }
+    void setStore(KeyValueStore* store);
+
+    // The inert object that gone references resolve to through ObjectRef::operator->.
+    static GameObject* placeholder();
+
+    // Engine internals used by GameObject and Component.
+    void registerComponent(Component& comp);
+    void removeComponent(Component& comp);
+    void onActivated(GameObject& obj);
+    void indexName(GameObject& obj, const std::string& oldName);
+    void indexTag(GameObject& obj, const std::string& oldTag);
+
+private:
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        uint32_t generation = 1;
+    };
+    struct Delayed {
+        ObjectRef object;
+        float remaining;
+    };
+
+    GameObject& allocate(std::string name);
+    void copyTree(GameObject& original, ObjectRef newParent, RefRemapScope::Map& map,
+                  std::vector<std::pair<GameObject*, GameObject*>>& pairs);
+    void awakeQueued();
+    void awake(Component& comp);
+    void runFixedStep();
+    void runStarts();
+    void runList(std::vector<Component*>& list, void (Component::*fn)());
+    void runDelayedRemovals();
+    void flushRemovals();
+    void removeNow(GameObject& obj);
+    void compactLists();
+    void doSceneLoad(const std::string& name);
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    size_t liveObjects_ = 0;
+    uint64_t nextSerial_ = 1;
+    std::unordered_map<std::string, std::vector<uint32_t>, StringHash, std::equal_to<>> byName_;
+    std::unordered_map<std::string, std::vector<uint32_t>, StringHash, std::equal_to<>> byTag_;
+
+    std::vector<Component*> updateList_, lateList_, fixedList_;
+    std::vector<Component*> pendingStarts_;
+    std::vector<Component*> awakeQueue_;
+    std::vector<Component*> removedComponents_;
+    size_t nullSlots_ = 0;
+    int buildDepth_ = 0;
+
+    std::vector<ObjectRef> pendingRemovals_;
+    std::vector<Delayed> delayedRemovals_;
+
+    std::map<std::string, std::function<void(World&)>, std::less<>> scenes_;
+    std::string activeScene_;
+    std::string pendingScene_;
+
+    Time time_;
+    double fixedAccumulator_ = 0;
+    Random random_;
+    Input input_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<RenderWorld> render_;
+    Services services_;
+    std::unique_ptr<MemoryStore> fallbackStore_;
+    std::function<void(World&)> drawHook_;
+};
+
+}  // namespace hr

@@ -1,0 +1,49 @@
+#pragma once
+// A camera: perspective (vertical field of view) or orthographic, a culling mask of layers and a
+// depth that orders drawing. The main camera is the first active camera tagged "MainCamera".
+#include <array>
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/render/Bounds.h"
+
+namespace hr {
+
+struct Plane {
+    Vec3 normal;
+    float d = 0;  // points p with dot(normal, p) + d >= 0 are inside
+};
+
+struct Frustum {
+    std::array<Plane, 6> planes;
+    bool intersects(const Bounds& b) const;
+};
+
+class Camera : public Behaviour<Camera> {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    bool orthographic = false;
+    float orthographicSize = 5.0f;  // half the view height in world units
+    float depth = 0;
+    uint32_t cullingMask = 0xFFFFFFFFu;
+    Color clearColor{0.45f, 0.75f, 0.95f, 1};
+    bool clearDepthOnly = false;  // an overlay camera keeps the colour of cameras drawn before it
+
+    void onAttach() override;
+    void onDetach() override;
+
+    float aspect() const;  // from the screen size
+    Frustum frustum() const;
+    // Column-major 4x4 matrices.
+    std::array<float, 16> viewMatrix() const;
+    std::array<float, 16> projectionMatrix() const;
+    // A ray from the camera through a screen point in pixels (origin at the bottom left).
+    Ray screenPointToRay(Vec2 screenPoint) const;
+    // Screen pixels (x, y) and the distance in front of the camera (z).
+    Vec3 worldToScreenPoint(const Vec3& world) const;
+};
+
+}  // namespace hr

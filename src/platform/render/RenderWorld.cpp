@@ -1,0 +1,105 @@
+#include "platform/render/RenderWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+
+namespace hr {
+
+Bounds Renderer::worldBounds() const {
+    const GameObject& o = gameObject();
+    Vec3 s = o.lossyScale();
+    Vec3 e = scale(localBounds.extents, {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    Quat q = o.rotation();
+    // Extents of the rotated box: the absolute rotation matrix applied to the half sizes.
+    Vec3 ax = q * Vec3::right(), ay = q * Vec3::up(), az = q * Vec3::forward();
+    Vec3 we{std::fabs(ax.x) * e.x + std::fabs(ay.x) * e.y + std::fabs(az.x) * e.z,
+            std::fabs(ax.y) * e.x + std::fabs(ay.y) * e.y + std::fabs(az.y) * e.z,
+            std::fabs(ax.z) * e.x + std::fabs(ay.z) * e.y + std::fabs(az.z) * e.z};
+    return {o.transformPoint(localBounds.center), we};
+}
+
+void Renderer::onAttach() { world().render().addRenderer(*this); }
+void Renderer::onDetach() { world().render().removeRenderer(*this); }
+
+void RenderWorld::addCamera(Camera& c) { cameras_.push_back(&c); }
+void RenderWorld::removeCamera(Camera& c) { std::erase(cameras_, &c); }
+
+void RenderWorld::addRenderer(Renderer& r) {
+    r.renderSlot = static_cast<int>(renderers_.size());
+    renderers_.push_back(&r);
+}
+
+void RenderWorld::removeRenderer(Renderer& r) {
+    if (r.renderSlot >= 0 && r.renderSlot < int(renderers_.size()) && renderers_[r.renderSlot] == &r) {
+        renderers_[r.renderSlot] = nullptr;
+        ++nullRenderers_;
+    }
+    r.renderSlot = -1;
+}
+
+Camera* RenderWorld::mainCamera() const {
+    Camera* first = nullptr;
+    for (Camera* c : cameras_) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->gameObject().compareTag("MainCamera")) return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+std::vector<Camera*> RenderWorld::activeCameras() const {
+    std::vector<Camera*> out;
+    for (Camera* c : cameras_)
+        if (c->isActiveAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+void RenderWorld::updateVisibility() {
+    if (nullRenderers_ > 64 && nullRenderers_ * 4 > renderers_.size()) {
+        std::erase(renderers_, nullptr);
+        for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->renderSlot = static_cast<int>(i);
+        nullRenderers_ = 0;
+    }
+    struct View {
+        Frustum frustum;
+        uint32_t mask;
+    };
+    std::vector<View> views;
+    for (Camera* c : activeCameras()) views.push_back({c->frustum(), c->cullingMask});
+
+    // Index loop: a visibility callback may add or remove renderers.
+    for (size_t i = 0; i < renderers_.size(); ++i) {
+        Renderer* r = renderers_[i];
+        if (!r) continue;
+        bool seen = false;
+        if (r->isActiveAndEnabled()) {
+            Bounds b = r->worldBounds();
+            uint32_t layerBit = 1u << (r->gameObject().layer() & 31);
+            for (const View& v : views)
+                if ((v.mask & layerBit) && v.frustum.intersects(b)) {
+                    seen = true;
+                    break;
+                }
+        }
+        if (seen == r->visible_) continue;
+        r->visible_ = seen;
+        GameObject& obj = r->gameObject();
+        // An object that went inactive still hears that it is no longer seen.
+        for (size_t k = 0; k < obj.components().size(); ++k) {
+            Component* c = obj.components()[k].get();
+            if (!(c->callbackMask() & kCbVisibility) || !c->enabled()) continue;
+            if (seen)
+                c->OnBecameVisible();
+            else
+                c->OnBecameInvisible();
+        }
+    }
+}
+
+}  // namespace hr

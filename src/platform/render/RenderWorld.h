@@ -1,0 +1,38 @@
+#pragma once
+// Render-side registry of a world: its cameras and renderers, and the visibility pass that tells
+// components when their object became visible to any camera or invisible to all.
+#include <vector>
+
+#include "platform/core/ObjectRef.h"
+
+namespace hr {
+
+class World;
+class Camera;
+class Renderer;
+
+class RenderWorld {
+public:
+    explicit RenderWorld(World& world) : world_(world) {}
+
+    void addCamera(Camera& c);
+    void removeCamera(Camera& c);
+    void addRenderer(Renderer& r);
+    void removeRenderer(Renderer& r);
+
+    // The first active camera tagged "MainCamera", else the first active camera, else null.
+    Camera* mainCamera() const;
+    // Active cameras, ordered by depth (drawing order).
+    std::vector<Camera*> activeCameras() const;
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
+
+    void updateVisibility();
+
+private:
+    World& world_;
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;  // may hold nulls between compactions
+    size_t nullRenderers_ = 0;
+};
+
+}  // namespace hr

@@ -1,0 +1,29 @@
+#pragma once
+// Base of everything drawn: local bounds for culling, the visibility state that drives the
+// became-visible / became-invisible callbacks, and a sorting order for overlays.
+#include "platform/core/Component.h"
+#include "platform/render/Bounds.h"
+
+namespace hr {
+
+class Renderer : public Component {
+public:
+    Bounds localBounds;  // in the object's local frame
+    int sortingOrder = 0;
+
+    // World-space box enclosing the local bounds.
+    Bounds worldBounds() const;
+    // Seen by at least one camera in the last visibility pass.
+    bool isVisible() const { return visible_; }
+
+    void onAttach() override;
+    void onDetach() override;
+
+    int renderSlot = -1;  // engine-internal
+
+private:
+    friend class RenderWorld;
+    bool visible_ = false;
+};
+
+}  // namespace hr
