@@ -1,0 +1,49 @@
+#pragma once
+// Text components. Texts are UTF-8 and may carry line breaks ("\n").
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/render/Renderer.h"
+
+namespace hr {
+
+enum class TextAnchor { Center, Left, Right };
+
+// Text drawn in the object's x-y plane; `characterSize` is the height of one line in world units.
+class TextMesh : public Behaviour<TextMesh, Renderer> {
+public:
+    std::string text;
+    Color color = Color::white();
+    float characterSize = 1.0f;
+    TextAnchor anchor = TextAnchor::Center;
+    bool outline = true;  // a dark rim keeps text readable on any background
+    void Awake() override { localBounds = {{}, {4 * characterSize, characterSize, 0.01f}}; }
+};
+
+// Text on a screen canvas: the same as a text mesh, placed in front of a UI camera.
+class CanvasText : public Behaviour<CanvasText, Renderer> {
+public:
+    std::string text;
+    Color color = Color::white();
+    float characterSize = 1.0f;
+    TextAnchor anchor = TextAnchor::Center;
+    bool outline = true;
+    void Awake() override { localBounds = {{}, {4 * characterSize, characterSize, 0.01f}}; }
+};
+
+// A one-line text-input field: shows `text` (or `placeholder` when empty); while focused the
+// backend appends typed characters and handles backspace.
+class TextInputField : public Behaviour<TextInputField, Renderer> {
+public:
+    std::string text;
+    std::string placeholder;
+    Color color = Color::black();
+    Color background = Color::white();
+    float characterSize = 1.0f;
+    Vec2 size{6, 1.2f};
+    size_t maxLength = 16;
+    bool focused = false;
+    void Awake() override { localBounds = {{}, {size.x * 0.5f, size.y * 0.5f, 0.01f}}; }
+};
+
+}  // namespace hr

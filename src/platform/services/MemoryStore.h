@@ -1,0 +1,29 @@
+#pragma once
+// A KeyValueStore that lives in memory only: the store of tests, and the fallback when the profile
+// file cannot be written. Same rules as the persistent store: one type per key, the last write wins.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/services/KeyValueStore.h"
+
+namespace hr {
+
+class MemoryStore final : public KeyValueStore {
+public:
+    int32_t getInt(std::string_view key) const override;
+    void setInt(std::string_view key, int32_t value) override;
+    std::string getString(std::string_view key) const override;
+    void setString(std::string_view key, std::string_view value) override;
+    std::vector<Entry> entries() const override;
+
+private:
+    using Value = std::variant<int32_t, std::string>;
+    std::map<std::string, Value, std::less<>> values_;
+};
+
+}  // namespace hr
