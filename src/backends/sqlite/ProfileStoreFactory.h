@@ -1,0 +1,21 @@
+#pragma once
+// Opens the saved profile of the game. Never fails: a damaged profile file is moved aside and an
+// empty profile starts; a data directory that cannot be written gives a store in memory. Either
+// case logs one error line.
+#include <memory>
+#include <string>
+
+#include "platform/services/KeyValueStore.h"
+
+namespace hr {
+
+inline constexpr const char* kProfileFileName = "profile.db";
+
+// The profile kept in `dataDir`/profile.db; the directory is created when missing.
+std::unique_ptr<KeyValueStore> openProfileStore(const std::string& dataDir);
+
+// $XDG_DATA_HOME/herdrush, else $HOME/.local/share/herdrush (a relative XDG_DATA_HOME is ignored,
+// as the XDG rules ask).
+std::string defaultDataDir();
+
+}  // namespace hr
