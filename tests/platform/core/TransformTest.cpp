@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+namespace hr {
+namespace {
+
+void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(TransformTest, WorldAndLocalPoseThroughParents) {
+    World w;
+    GameObject& parent = w.create("P");
+    parent.setPosition({10, 0, 0});
+    parent.setRotation(Quat::euler(0, 90, 0));
+    parent.setLocalScale({2, 2, 2});
+    GameObject& child = w.create("C", parent.ref());
+    child.setLocalPosition({0, 0, 1});  // one unit ahead of the parent, scaled by 2
+    expectNear(child.position(), {12, 0, 0});
+    expectNear(child.forward(), {1, 0, 0});
+
+    child.setPosition({10, 0, -4});
+    // World -z is the parent's local +x; the parent's scale halves the offset.
+    expectNear(child.localPosition(), {2, 0, 0});
+}
+
+TEST(TransformTest, ReparentingKeepsTheWorldPose) {
+    World w;
+    GameObject& a = w.create("A");
+    a.setPosition({3, 1, 4});
+    a.setRotation(Quat::euler(0, 30, 0));
+    GameObject& holder = w.create("Holder");
+    holder.setPosition({-5, 0, 2});
+    holder.setRotation(Quat::euler(0, -45, 0));
+    a.setParent(holder.ref());
+    expectNear(a.position(), {3, 1, 4});
+    EXPECT_NEAR(a.eulerAngles().y, 30, 1e-3);
+    a.setParent({});
+    expectNear(a.position(), {3, 1, 4});
+    EXPECT_TRUE(holder.children().empty());
+}
+
+TEST(TransformTest, ParentingRefusesCycles) {
+    World w;
+    GameObject& a = w.create("A");
+    GameObject& b = w.create("B", a.ref());
+    a.setParent(b.ref());
+    EXPECT_FALSE(a.parent());
+    EXPECT_EQ(b.parent(), a.ref());
+}
+
+TEST(TransformTest, MovesAlongItsOwnAxes) {
+    World w;
+    GameObject& o = w.create("O");
+    o.setRotation(Quat::euler(0, 90, 0));  // facing +x
+    o.translateLocal({0, 0, 2});
+    expectNear(o.position(), {2, 0, 0});
+    o.translateLocal({1, 0, 0});  // its right is -z
+    expectNear(o.position(), {2, 0, -1});
+}
+
+TEST(TransformTest, LookRotationHasNoTiltAndEulerRoundTrips) {
+    Quat q = Quat::lookRotation({1, 0, 1});
+    expectNear(q * Vec3::forward(), Vec3{1, 0, 1}.normalized());
+    expectNear(q * Vec3::up(), {0, 1, 0});
+    EXPECT_NEAR(q.eulerAngles().y, 45, 1e-3);
+    Vec3 e = Quat::euler(20, 250, 10).eulerAngles();
+    EXPECT_NEAR(e.x, 20, 1e-2);
+    EXPECT_NEAR(e.y, 250, 1e-2);
+    EXPECT_NEAR(e.z, 10, 1e-2);
+}
+
+TEST(TransformTest, RotateTowardsTurnsAtMostTheGivenAngle) {
+    Quat from = Quat::identity();
+    Quat to = Quat::euler(0, 170, 0);
+    Quat step = rotateTowards(from, to, 35);
+    EXPECT_NEAR(angleBetween(from, step), 35, 1e-2);
+    EXPECT_NEAR(step.eulerAngles().y, 35, 1e-2);
+    EXPECT_EQ(rotateTowards(from, to, 200), to);
+    // The short way round: from 10 toward 350 degrees turns through 0.
+    Quat left = rotateTowards(Quat::euler(0, 10, 0), Quat::euler(0, 350, 0), 5);
+    EXPECT_NEAR(left.eulerAngles().y, 5, 1e-2);
+}
+
+}  // namespace
+}  // namespace hr

@@ -1,0 +1,335 @@
+// The engine contract: look-ups, removal timing, messages, templates, scenes and the frame order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+namespace hr {
+namespace {
+
+std::vector<std::string>* gJournal = nullptr;
+
+// Records its lifecycle calls into the journal, tagged with its object's name.
+class Probe : public Behaviour<Probe> {
+public:
+    int pings = 0;
+    int lastInt = 0;
+    std::string lastText;
+    Vec3 lastVec;
+    Color lastColor;
+    ObjectRef partner;  // remapped when the probe is copied inside a template
+
+    static void messages(MessageTable<Probe>& t) {
+        t.on("Ping", &Probe::Ping);
+        t.on("TakeInt", &Probe::TakeInt);
+        t.on("TakeText", &Probe::TakeText);
+        t.on("TakeVec", &Probe::TakeVec);
+        t.on("TakeColor", &Probe::TakeColor);
+    }
+    void Ping() { ++pings; }
+    void TakeInt(int v) { lastInt = v; }
+    void TakeText(const std::string& v) { lastText = v; }
+    void TakeVec(Vec3 v) { lastVec = v; }
+    void TakeColor(Color c) { lastColor = c; }
+
+    void Awake() override { note("Awake"); }
+    void Start() override { note("Start"); }
+    void Update() override { note("Update"); }
+    void LateUpdate() override { note("LateUpdate"); }
+    void FixedUpdate() override { note("FixedUpdate"); }
+
+private:
+    void note(const char* what) {
+        if (gJournal) gJournal->push_back(gameObject().name() + "." + what);
+    }
+};
+
+// A second component on the same object that also answers "Ping".
+class Echo : public Behaviour<Echo> {
+public:
+    int pings = 0;
+    static void messages(MessageTable<Echo>& t) { t.on("Ping", &Echo::Ping); }
+    void Ping() { ++pings; }
+};
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override { gJournal = &journal; }
+    void TearDown() override { gJournal = nullptr; }
+    int count(const std::string& entry) const { return int(std::count(journal.begin(), journal.end(), entry)); }
+
+    std::vector<std::string> journal;
+    World world{7};
+};
+
+TEST_F(WorldTest, LookUpsFindActiveLiveObjectsOnly) {
+    GameObject& a = world.create("Thing");
+    a.setTag("Respawn");
+    GameObject& parent = world.create("Parent");
+    GameObject& child = world.create("Child", parent.ref());
+    child.setTag("Respawn");
+    world.createTemplate("Thing").setTag("Respawn");
+
+    EXPECT_EQ(world.find("Thing"), a.ref());
+    EXPECT_EQ(world.findAllWithTag("Respawn").size(), 2u);
+
+    a.setActive(false);
+    parent.setActive(false);  // the child is inactive in the hierarchy too
+    EXPECT_FALSE(world.find("Thing"));
+    EXPECT_FALSE(world.find("Child"));
+    EXPECT_TRUE(world.findAllWithTag("Respawn").empty());
+
+    parent.setActive(true);
+    EXPECT_EQ(world.find("Child"), child.ref());
+    child.setTag("Untagged");
+    EXPECT_TRUE(world.findAllWithTag("Respawn").empty());
+}
+
+TEST_F(WorldTest, LookUpFindsTheOldestOfAName) {
+    GameObject& first = world.create("ADS");
+    world.create("filler").destroy();
+    world.tick(0.01f);  // frees a slot that the next object may reuse
+    world.create("ADS");
+    EXPECT_EQ(world.find("ADS"), first.ref());
+}
+
+TEST_F(WorldTest, RemovalTakesEffectAtTheEndOfTheFrame) {
+    GameObject& target = world.create("Target");
+    Probe& probe = target.add<Probe>();
+    ObjectRef ref = target.ref();
+
+    world.destroy(ref);
+    // Still there for the rest of the frame: found, and messages are delivered.
+    EXPECT_TRUE(ref.alive());
+    EXPECT_EQ(world.find("Target"), ref);
+    EXPECT_TRUE(ref->sendMessage("Ping"));
+    EXPECT_EQ(probe.pings, 1);
+
+    world.tick(0.016f);
+    EXPECT_FALSE(ref.alive());
+    EXPECT_FALSE(world.find("Target"));
+}
+
+TEST_F(WorldTest, RemovingAParentRemovesItsChildren) {
+    GameObject& parent = world.create("P");
+    ObjectRef child = world.create("C", parent.ref()).ref();
+    parent.destroy();
+    world.tick(0.016f);
+    EXPECT_FALSE(child.alive());
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST_F(WorldTest, DelayedRemovalCountsGameTimeAndStandsStillWhilePaused) {
+    ObjectRef ref = world.create("Effect").ref();
+    world.destroy(ref, 1.0f);
+    for (int i = 0; i < 5; ++i) world.tick(0.1f);
+    EXPECT_TRUE(ref.alive());
+
+    world.time().timeScale = 0;
+    for (int i = 0; i < 100; ++i) world.tick(0.1f);  // ten real seconds, no game time
+    EXPECT_TRUE(ref.alive());
+
+    world.time().timeScale = 1;
+    for (int i = 0; i < 4; ++i) world.tick(0.1f);
+    EXPECT_TRUE(ref.alive());
+    world.tick(0.11f);
+    EXPECT_FALSE(ref.alive());
+}
+
+TEST_F(WorldTest, HandleToARemovedObjectReadsAsGoneAndCallsDoNothing) {
+    ObjectRef ref = world.create("Gone").ref();
+    ref->destroy();
+    world.tick(0.016f);
+    // A new object may take the freed slot; the old handle must not reach it.
+    GameObject& reuse = world.create("New");
+    EXPECT_EQ(reuse.ref().index(), ref.index());
+    EXPECT_FALSE(ref.alive());
+    EXPECT_EQ(ref.get(), nullptr);
+
+    ref->setPosition({1, 2, 3});
+    ref->setActive(false);
+    ref->setName("Hijack");
+    ref->setParent(reuse.ref());
+    EXPECT_FALSE(ref->sendMessage("Ping"));
+    EXPECT_EQ(ref->get<Probe>(), nullptr);
+    ref->add<Probe>();  // accepted and dropped: no crash
+    EXPECT_EQ(ref->get<Probe>(), nullptr);
+    EXPECT_EQ(reuse.name(), "New");
+    EXPECT_TRUE(reuse.children().empty());
+    EXPECT_TRUE(world.find("New"));
+}
+
+TEST_F(WorldTest, MessagesReachEveryComponentWithTheHandler) {
+    GameObject& o = world.create("Receiver");
+    Probe& p = o.add<Probe>();
+    Echo& e = o.add<Echo>();
+    EXPECT_TRUE(o.sendMessage("Ping"));
+    EXPECT_EQ(p.pings, 1);
+    EXPECT_EQ(e.pings, 1);
+
+    o.sendMessage("TakeInt", 42);
+    o.sendMessage("TakeText", std::string("+10"));
+    o.sendMessage("TakeVec", Vec3{1, 2, 3});
+    o.sendMessage("TakeColor", Color{0.1f, 0.2f, 0.3f, 0.7f});
+    EXPECT_EQ(p.lastInt, 42);
+    EXPECT_EQ(p.lastText, "+10");
+    EXPECT_EQ(p.lastVec, (Vec3{1, 2, 3}));
+    EXPECT_EQ(p.lastColor, (Color{0.1f, 0.2f, 0.3f, 0.7f}));
+
+    // Unknown names do nothing; an argument of the wrong kind is not delivered.
+    EXPECT_FALSE(o.sendMessage("NoSuchMethod", 5));
+    o.sendMessage("TakeInt", std::string("text"));
+    EXPECT_EQ(p.lastInt, 42);
+
+    o.setActive(false);
+    EXPECT_FALSE(o.sendMessage("Ping"));
+    EXPECT_EQ(p.pings, 1);
+}
+
+TEST_F(WorldTest, TemplateCopyRemapsInternalReferences) {
+    GameObject& tpl = world.createTemplate("Pet");
+    GameObject& body = world.create("Body", tpl.ref());
+    GameObject& outside = world.create("Leader");
+    Probe& rootProbe = tpl.add<Probe>();
+    rootProbe.partner = body.ref();  // points inside the tree
+    Probe& bodyProbe = body.add<Probe>();
+    bodyProbe.partner = outside.ref();  // points outside the tree
+
+    EXPECT_TRUE(journal.empty()) << "templates never wake";
+    ObjectRef copy = world.instantiate(tpl.ref(), {5, 0, 5}, Quat::identity());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->name(), "Pet(Clone)");
+    EXPECT_EQ(copy->position(), (Vec3{5, 0, 5}));
+    ObjectRef copiedBody = copy->findChild("Body");
+    ASSERT_TRUE(copiedBody);
+    EXPECT_NE(copiedBody, body.ref());
+    EXPECT_EQ(copy->get<Probe>()->partner, copiedBody);
+    EXPECT_EQ(copiedBody->get<Probe>()->partner, outside.ref());
+    EXPECT_EQ(count("Pet(Clone).Awake"), 1);
+    EXPECT_EQ(count("Body.Awake"), 1);
+    // The template itself stays out of look-ups.
+    EXPECT_EQ(world.find("Body"), copiedBody);
+}
+
+TEST_F(WorldTest, CopyOfAnInactiveObjectWakesWhenActivated) {
+    GameObject& tpl = world.createTemplate("Pooled");
+    tpl.add<Probe>();
+    tpl.setActive(false);
+    ObjectRef copy = world.instantiate(tpl.ref(), {}, Quat::identity());
+    EXPECT_EQ(count("Pooled(Clone).Awake"), 0);
+    copy->setActive(true);
+    EXPECT_EQ(count("Pooled(Clone).Awake"), 1);
+    world.tick(0.016f);
+    EXPECT_EQ(count("Pooled(Clone).Start"), 1);
+}
+
+TEST_F(WorldTest, SceneLoadWakesEveryObjectBeforeAnyStart) {
+    world.registerScene("s", [](World& w) {
+        for (const char* name : {"A", "B", "C"}) w.create(name).add<Probe>();
+    });
+    world.loadSceneNow("s");
+    world.tick(0.016f);
+    ASSERT_GE(journal.size(), 6u);
+    for (int i = 0; i < 3; ++i) EXPECT_NE(journal[size_t(i)].find(".Awake"), std::string::npos) << journal[size_t(i)];
+    EXPECT_EQ(count("A.Start") + count("B.Start") + count("C.Start"), 3);
+}
+
+// Keeps the first copy of itself across scene loads and removes any later one, as "ADS" does.
+class Singleton : public Behaviour<Singleton> {
+public:
+    static inline ObjectRef first;
+    void Awake() override {
+        if (first) {
+            gameObject().destroy();
+            return;
+        }
+        first = objectRef();
+        gameObject().dontDestroyOnLoad();
+    }
+    int served = 0;
+    static void messages(MessageTable<Singleton>& t) { t.on("Serve", &Singleton::Serve); }
+    void Serve() { ++served; }
+};
+
+TEST_F(WorldTest, SurvivorStaysAndALaterCopyRemovesItself) {
+    Singleton::first = {};
+    world.registerScene("menu", [](World& w) {
+        w.create("ADS").add<Singleton>();
+        w.create("MenuOnly");
+    });
+    world.registerScene("game", [](World& w) {
+        w.create("ADS").add<Singleton>();
+        w.create("GameOnly");
+    });
+    world.loadSceneNow("menu");
+    ObjectRef original = world.find("ADS");
+    world.loadScene("game");
+    EXPECT_EQ(world.activeScene(), "menu") << "a load waits for the end of the frame";
+    world.tick(0.016f);
+    EXPECT_EQ(world.activeScene(), "game");
+    EXPECT_FALSE(world.find("MenuOnly"));
+    EXPECT_TRUE(world.find("GameOnly"));
+    EXPECT_EQ(world.find("ADS"), original) << "the look-up finds the first";
+    world.tick(0.016f);
+    int ads = 0;
+    world.forEachObject([&](GameObject& o) { ads += o.name() == "ADS"; });
+    EXPECT_EQ(ads, 1);
+    original->sendMessage("Serve");
+    EXPECT_EQ(original->get<Singleton>()->served, 1);
+    Singleton::first = {};
+}
+
+TEST_F(WorldTest, FrameOrderAndFixedSteps) {
+    world.create("X").add<Probe>();
+    journal.clear();
+    world.tick(0.02f);  // exactly one fixed step; Start comes after it, so no FixedUpdate yet
+    EXPECT_EQ(journal, (std::vector<std::string>{"X.Start", "X.Update", "X.LateUpdate"}));
+    journal.clear();
+    world.tick(0.05f);  // two fixed steps, a remainder of 0.01 s carried over
+    EXPECT_EQ(journal, (std::vector<std::string>{"X.FixedUpdate", "X.FixedUpdate", "X.Update", "X.LateUpdate"}));
+    journal.clear();
+    world.tick(0.01f);
+    EXPECT_EQ(count("X.FixedUpdate"), 1);
+    journal.clear();
+    world.time().timeScale = 0;
+    world.tick(0.5f);
+    EXPECT_EQ(count("X.FixedUpdate"), 0) << "a paused game takes no fixed steps";
+    EXPECT_EQ(count("X.Update"), 1);
+}
+
+TEST_F(WorldTest, TimeIsScaledCappedAndUnscaledKept) {
+    world.time().timeScale = 0.5f;
+    world.tick(0.1f);
+    EXPECT_FLOAT_EQ(world.time().deltaTime, 0.05f);
+    EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime, 0.1f);
+    world.tick(5.0f);  // a long stall is capped
+    EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime, world.time().maximumDeltaTime);
+}
+
+TEST_F(WorldTest, DisabledComponentAndInactiveObjectGetNoFrames) {
+    GameObject& a = world.create("A");
+    Probe& pa = a.add<Probe>();
+    GameObject& b = world.create("B");
+    b.add<Probe>();
+    world.tick(0.016f);
+    journal.clear();
+    pa.setEnabled(false);
+    b.setActive(false);
+    world.tick(0.016f);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(WorldTest, ComponentRemovesItselfAtTheEndOfTheFrame) {
+    GameObject& o = world.create("O");
+    Probe& p = o.add<Probe>();
+    p.destroySelf();
+    EXPECT_EQ(o.get<Probe>(), nullptr);
+    world.tick(0.016f);
+    EXPECT_TRUE(o.components().empty());
+}
+
+}  // namespace
+}  // namespace hr

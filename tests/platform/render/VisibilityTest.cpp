@@ -1,0 +1,103 @@
+// Cameras, frusta, screen rays and the became-visible / became-invisible callbacks.
+#include <gtest/gtest.h>
+
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderWorld.h"
+
+namespace hr {
+namespace {
+
+class SightProbe : public Behaviour<SightProbe> {
+public:
+    int shown = 0, hidden = 0;
+    void OnBecameVisible() override { ++shown; }
+    void OnBecameInvisible() override { ++hidden; }
+};
+
+class VisibilityTest : public ::testing::Test {
+protected:
+    VisibilityTest() {
+        world.input().setScreenSize({540, 960});
+        GameObject& cam = world.create("Main Camera");
+        cam.setTag("MainCamera");
+        camera = &cam.add<Camera>();
+        camera->farClip = 100;
+        GameObject& box = world.create("Box");
+        box.add<MeshRenderer>().setMesh(MeshLibrary::cube());
+        probe = &box.add<SightProbe>();
+        boxRef = box.ref();
+    }
+    World world;
+    Camera* camera = nullptr;
+    SightProbe* probe = nullptr;
+    ObjectRef boxRef;
+};
+
+TEST_F(VisibilityTest, CallbacksFireOnChangeOnly) {
+    boxRef->setPosition({0, 0, 10});
+    world.tick(0.016f);
+    world.tick(0.016f);
+    EXPECT_EQ(probe->shown, 1);
+    EXPECT_EQ(probe->hidden, 0);
+
+    boxRef->setPosition({0, 0, -10});  // behind the camera
+    world.tick(0.016f);
+    EXPECT_EQ(probe->hidden, 1);
+
+    boxRef->setPosition({0, 0, 150});  // beyond the far plane
+    world.tick(0.016f);
+    EXPECT_EQ(probe->shown, 1);
+
+    boxRef->setPosition({0, 0, 50});
+    world.tick(0.016f);
+    EXPECT_EQ(probe->shown, 2);
+    boxRef->setActive(false);  // an object switched off is no longer seen
+    world.tick(0.016f);
+    EXPECT_EQ(probe->hidden, 2);
+}
+
+TEST_F(VisibilityTest, VisibleToAnyCameraInvisibleOnlyToAll) {
+    GameObject& second = world.create("Side Camera");
+    second.setRotation(Quat::euler(0, 180, 0));  // looks along -z
+    second.add<Camera>().farClip = 100;
+    boxRef->setPosition({0, 0, 10});
+    world.tick(0.016f);
+    boxRef->setPosition({0, 0, -10});  // leaves the first camera, enters the second
+    world.tick(0.016f);
+    EXPECT_EQ(probe->shown, 1);
+    EXPECT_EQ(probe->hidden, 0);
+}
+
+TEST_F(VisibilityTest, CullingMaskHidesOtherLayers) {
+    camera->cullingMask = 1u << 0;
+    boxRef->setLayer(5);
+    boxRef->setPosition({0, 0, 10});
+    world.tick(0.016f);
+    EXPECT_EQ(probe->shown, 0);
+}
+
+TEST_F(VisibilityTest, ScreenRayAndProjectionAgree) {
+    GameObject& cam = camera->gameObject();
+    cam.setPosition({0, 18, -15.5f});
+    cam.setRotation(Quat::euler(50, 0, 0));
+    EXPECT_EQ(world.render().mainCamera(), camera);
+    Ray centre = camera->screenPointToRay({270, 480});
+    Vec3 f = cam.forward();
+    EXPECT_NEAR(centre.direction.x, f.x, 1e-4);
+    EXPECT_NEAR(centre.direction.y, f.y, 1e-4);
+    EXPECT_NEAR(centre.direction.z, f.z, 1e-4);
+
+    Vec3 point{3, 0, 2};
+    Vec3 screen = camera->worldToScreenPoint(point);
+    Ray r = camera->screenPointToRay({screen.x, screen.y});
+    // The ray through the projected point passes through the point.
+    float t = -r.origin.y / r.direction.y;
+    Vec3 hit = r.at(t);
+    EXPECT_NEAR(hit.x, 3, 1e-3);
+    EXPECT_NEAR(hit.z, 2, 1e-3);
+}
+
+}  // namespace
+}  // namespace hr
