@@ -1,51 +1,711 @@
-// Placeholder until the grid physics lands: keeps the registry so the engine links.
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/HashGrid.h"
+#include "platform/physics/Shapes.h"
 
 namespace hr {
 
-struct PhysicsWorld::Impl {
-    std::vector<Collider*> colliders;
-    std::vector<Rigidbody*> bodies;
-    uint32_t matrix[32];
+using physics::BoxShape;
+using physics::HashGrid;
+using physics::Overlap;
+using physics::SphereShape;
+
+namespace {
+
+// A shape covering more cells than this (a ground plate, a long fence) is kept out of the grid
+// and tested against every collider instead; there are only ever a few of them.
+constexpr uint32_t kMaxCellsPerCollider = 64;
+constexpr float kMinMass = 1e-6f;
+constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+
+enum ColliderFlag : uint8_t {
+    kActive = 1,
+    kTrigger = 2,
+    kBodied = 4,     // moves with a body (dynamic or kinematic)
+    kDynamic = 8,    // that body is pushed by overlaps
+    kOversized = 16, // not in the grid
+    kSphere = 32,
 };
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(new Impl) {
-    std::fill(std::begin(impl_->matrix), std::end(impl_->matrix), kAllLayers);
+// One collider as the step sees it.
+struct ColliderState {
+    Vec3 offset;        // world centre minus its body's position; the centre itself when static
+    float radius = 0;   // spheres, in world units
+    uint32_t body = 0;  // 0 is the static world, else the body's slot + 1
+    uint32_t box = 0;   // boxes: index into the box states
+    uint8_t layer = 0;
+    uint8_t flags = 0;
+};
+
+struct BoxState {
+    Vec3 axis[3];
+    Vec3 half;
+};
+
+struct BodyState {
+    Vec3 position;
+    Vec3 start;
+    float invMass = 0;  // 0 for kinematic bodies and the static world
+    GameObject* object = nullptr;
+};
+
+// The body that sits on an object, found by the object's slot.
+struct BodyLink {
+    uint32_t generation = 0;
+    Rigidbody* body = nullptr;
+};
+
+struct SolverPair {
+    uint32_t a, b;
+    bool spheres;
+};
+
+// A touching or overlapping pair; the key orders pairs by the colliders' age.
+struct TouchPair {
+    uint64_t key;
+    uint32_t a, b;
+    Vec3 point;
+};
+
+enum class EventKind : uint8_t { ContactBegin, TriggerEnter, TriggerStay };
+
+// Gathered during the step, handed out after it. Removing a collider while events are handed out
+// clears its pointer here, so a pending event of a removed collider is dropped.
+struct Event {
+    EventKind kind;
+    Collider* a;
+    Collider* b;
+    ObjectRef objectA, objectB;  // the colliders' objects
+    ObjectRef bodyA, bodyB;      // the bodies' objects, none when static
+    Vec3 point;
+};
+
+uint64_t pairKey(uint32_t older, uint32_t newer) { return (uint64_t(older) << 32) | newer; }
+
+// Coincident centres (two pets spawned on one spot) have no direction: pick one on the ground
+// that depends only on the pair, so a seeded match stays reproducible.
+Vec3 fallbackNormal(uint64_t key) {
+    uint64_t h = key * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+    float angle = static_cast<float>(h & 0xFFFF) * (2.0f * kPi / 65536.0f);
+    return {std::cos(angle), 0, std::sin(angle)};
 }
-PhysicsWorld::~PhysicsWorld() { delete impl_; }
-void PhysicsWorld::step(float) {}
-std::optional<RaycastHit> PhysicsWorld::raycast(const Ray&, float, uint32_t, bool) const { return std::nullopt; }
-void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
-    if (collide) {
-        impl_->matrix[a] |= 1u << b;
-        impl_->matrix[b] |= 1u << a;
-    } else {
-        impl_->matrix[a] &= ~(1u << b);
-        impl_->matrix[b] &= ~(1u << a);
+
+bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+Vec3 absolute(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+void sortByKey(TouchPair* first, TouchPair* last) {
+    // Runs are a handful of neighbours long.
+    for (TouchPair* p = first + 1; p < last; ++p) {
+        TouchPair v = *p;
+        TouchPair* q = p;
+        for (; q > first && (q - 1)->key > v.key; --q) *q = *(q - 1);
+        *q = v;
     }
 }
-bool PhysicsWorld::layersCollide(int a, int b) const { return (impl_->matrix[a] >> b) & 1u; }
-void PhysicsWorld::setCellSize(float) {}
-void PhysicsWorld::addCollider(Collider& c) { impl_->colliders.push_back(&c); }
-void PhysicsWorld::removeCollider(Collider& c) { std::erase(impl_->colliders, &c); }
-void PhysicsWorld::addBody(Rigidbody& b) { impl_->bodies.push_back(&b); }
-void PhysicsWorld::removeBody(Rigidbody& b) { std::erase(impl_->bodies, &b); }
-size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
 
-Rigidbody* Collider::attachedBody() const {
-    for (GameObject* o = &gameObject(); o; o = o->parent().get())
-        if (auto* b = o->get<Rigidbody>()) return b;
-    return nullptr;
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    explicit Impl(World& w) : world(w) { std::fill(std::begin(layerMatrix), std::end(layerMatrix), kAllLayers); }
+
+    World& world;
+
+    // --- registry: slots in the order things were added; removal leaves a null that the next
+    // read of the transforms compacts away, keeping that order.
+    std::vector<Collider*> colliders;
+    std::vector<uint32_t> serials;  // never reused, so pair keys of removed colliders never match
+    size_t deadColliders = 0;
+    uint32_t nextSerial = 1;
+    std::vector<Rigidbody*> bodies;
+    size_t deadBodies = 0;
+    std::vector<BodyLink> bodyByObject;
+    uint64_t registryVersion = 0;
+    uint32_t layerMatrix[32];
+
+    HashGrid grid;
+    int iterations = 2;
+    float contactOffset = 0.01f;
+
+    // --- the poses as last read
+    std::vector<ColliderState> state;
+    std::vector<BoxState> boxes;
+    std::vector<BodyState> bodyState;
+    std::vector<float> minX, minY, minZ, maxX, maxY, maxZ;
+    std::vector<uint32_t> oversized;
+    size_t activeCount = 0;
+    bool snapshotFresh = false;
+    uint64_t snapshotFrame = 0;
+    uint64_t snapshotVersion = 0;
+
+    // --- pairs of the current step and the one before
+    std::vector<SolverPair> solverPairs;
+    std::vector<TouchPair> contacts, triggers;
+    std::vector<uint64_t> prevContacts, prevTriggers;
+
+    std::vector<Event> events;
+    bool delivering = false;
+
+    std::vector<uint32_t> visitStamp;
+    uint32_t stamp = 0;
+
+    PhysicsStats stats;
+
+    // ------------------------------------------------------------ registry
+
+    void compact() {
+        if (deadColliders > 0) {
+            size_t kept = 0;
+            for (size_t i = 0; i < colliders.size(); ++i) {
+                if (!colliders[i]) continue;
+                colliders[kept] = colliders[i];
+                serials[kept] = serials[i];
+                colliders[kept]->physicsSlot = static_cast<int>(kept);
+                ++kept;
+            }
+            colliders.resize(kept);
+            serials.resize(kept);
+            deadColliders = 0;
+        }
+        if (deadBodies > 0) {
+            size_t kept = 0;
+            for (Rigidbody* b : bodies) {
+                if (!b) continue;
+                b->physicsSlot = static_cast<int>(kept);
+                bodies[kept++] = b;
+            }
+            bodies.resize(kept);
+            deadBodies = 0;
+        }
+    }
+
+    BodyLink* linkOf(const GameObject& o) {
+        ObjectRef r = o.ref();
+        if (r.index() >= bodyByObject.size()) return nullptr;
+        BodyLink& link = bodyByObject[r.index()];
+        return link.body && link.generation == r.generation() ? &link : nullptr;
+    }
+
+    // The nearest body up the hierarchy; a disabled or removed body counts as none.
+    Rigidbody* findBody(GameObject& o) {
+        for (GameObject* g = &o; g; g = g->parent().get())
+            if (BodyLink* link = linkOf(*g); link && link->body->isActiveAndEnabled()) return link->body;
+        return nullptr;
+    }
+
+    // ------------------------------------------------------------ reading the transforms
+
+    void sync() {
+        compact();
+        readBodies();
+        readColliders();
+        snapshotFresh = true;
+        snapshotFrame = world.time().frameCount;
+        snapshotVersion = registryVersion;
+    }
+
+    bool snapshotUsable() const {
+        return snapshotFresh && snapshotFrame == world.time().frameCount && snapshotVersion == registryVersion;
+    }
+
+    void readBodies() {
+        bodyState.resize(bodies.size() + 1);
+        bodyState[0] = BodyState{};
+        for (size_t b = 0; b < bodies.size(); ++b) {
+            BodyState& s = bodyState[b + 1];
+            s = BodyState{};
+            Rigidbody* rb = bodies[b];
+            if (!rb) continue;
+            GameObject& o = rb->gameObject();
+            Vec3 p = o.position();
+            if (!isFinite(p)) continue;
+            s.position = s.start = p;
+            s.object = &o;
+            if (!rb->isKinematic) s.invMass = 1.0f / (rb->mass > kMinMass ? rb->mass : kMinMass);
+        }
+    }
+
+    void readColliders() {
+        size_t n = colliders.size();
+        state.resize(n);
+        for (auto* v : {&minX, &minY, &minZ, &maxX, &maxY, &maxZ}) v->resize(n);
+        if (visitStamp.size() != n) visitStamp.assign(n, 0);
+        boxes.clear();
+        oversized.clear();
+        activeCount = 0;
+        grid.begin();
+        for (size_t i = 0; i < n; ++i) readCollider(static_cast<uint32_t>(i));
+        grid.finish();
+    }
+
+    void readCollider(uint32_t i) {
+        ColliderState& s = state[i];
+        s.flags = 0;
+        Collider* c = colliders[i];
+        if (!c || !c->isActiveAndEnabled()) return;
+        GameObject& o = c->gameObject();
+        Vec3 scl = o.lossyScale();
+        Vec3 local = scale(scl, c->center);
+        bool box = c->shape() == ColliderShape::Box;
+        Quat q;
+        if (box || local != Vec3::zero()) q = o.rotation();
+        Vec3 centre = o.position() + q * local;
+
+        uint8_t flags = kActive;
+        if (c->isTrigger) flags |= kTrigger;
+        Rigidbody* rb = findBody(o);
+        s.body = rb ? static_cast<uint32_t>(rb->physicsSlot) + 1 : 0;
+        if (rb) flags |= rb->isKinematic ? kBodied : (kBodied | kDynamic);
+
+        Vec3 extents;
+        if (!box) {
+            flags |= kSphere;
+            Vec3 a = absolute(scl);
+            s.radius = std::fabs(static_cast<SphereCollider*>(c)->radius) * std::max({a.x, a.y, a.z});
+            extents = {s.radius, s.radius, s.radius};
+        } else {
+            BoxState b;
+            b.axis[0] = q * Vec3::right();
+            b.axis[1] = q * Vec3::up();
+            b.axis[2] = q * Vec3::forward();
+            b.half = absolute(scale(scl, static_cast<BoxCollider*>(c)->size)) * 0.5f;
+            extents = physics::boxExtents({centre, {b.axis[0], b.axis[1], b.axis[2]}, b.half});
+            s.box = static_cast<uint32_t>(boxes.size());
+            boxes.push_back(b);
+        }
+        if (!isFinite(centre) || !isFinite(extents)) return;
+
+        s.offset = centre - bodyState[s.body].position;
+        s.layer = static_cast<uint8_t>(o.layer() & 31);
+        Vec3 lo = centre - extents - Vec3{contactOffset, contactOffset, contactOffset};
+        Vec3 hi = centre + extents + Vec3{contactOffset, contactOffset, contactOffset};
+        minX[i] = lo.x, minY[i] = lo.y, minZ[i] = lo.z;
+        maxX[i] = hi.x, maxY[i] = hi.y, maxZ[i] = hi.z;
+        if (!grid.add(i, lo.x, lo.z, hi.x, hi.z, kMaxCellsPerCollider)) {
+            flags |= kOversized;
+            oversized.push_back(i);
+        }
+        s.flags = flags;
+        ++activeCount;
+    }
+
+    // ------------------------------------------------------------ shapes
+
+    Vec3 centreOf(uint32_t i) const { return bodyState[state[i].body].position + state[i].offset; }
+    SphereShape sphereOf(uint32_t i) const { return {centreOf(i), state[i].radius}; }
+    BoxShape boxOf(uint32_t i) const {
+        const BoxState& b = boxes[state[i].box];
+        return {centreOf(i), {b.axis[0], b.axis[1], b.axis[2]}, b.half};
+    }
+
+    Overlap narrow(uint32_t a, uint32_t b) const {
+        bool sa = state[a].flags & kSphere, sb = state[b].flags & kSphere;
+        if (sa && sb) return physics::overlap(sphereOf(a), sphereOf(b), fallbackNormal(pairKey(serials[a], serials[b])));
+        if (sa) return physics::overlap(sphereOf(a), boxOf(b));
+        if (sb) return physics::overlap(boxOf(a), sphereOf(b));
+        return physics::overlap(boxOf(a), boxOf(b));
+    }
+
+    bool boundsOverlap(uint32_t a, uint32_t b) const {
+        return minX[a] <= maxX[b] && minX[b] <= maxX[a] && minZ[a] <= maxZ[b] && minZ[b] <= maxZ[a] &&
+               minY[a] <= maxY[b] && minY[b] <= maxY[a];
+    }
+
+    bool layersCollide(int a, int b) const { return (layerMatrix[a & 31] >> (b & 31)) & 1u; }
+
+    // ------------------------------------------------------------ pairs
+
+    void findPairs() {
+        solverPairs.clear();
+        contacts.clear();
+        triggers.clear();
+        stats.candidatePairs = 0;
+        uint32_t n = static_cast<uint32_t>(state.size());
+        for (uint32_t i = 0; i < n; ++i) {
+            uint8_t flags = state[i].flags;
+            if (!(flags & kActive)) continue;
+            size_t firstContact = contacts.size(), firstTrigger = triggers.size();
+            if (flags & kOversized) {
+                for (uint32_t j = i + 1; j < n; ++j)
+                    if ((state[j].flags & kActive) && boundsOverlap(i, j)) consider(i, j);
+            } else {
+                findGridPairs(i);
+                for (uint32_t j : oversized)
+                    if (j > i && boundsOverlap(i, j)) consider(i, j);
+            }
+            // Each collider's partners come out by cell; put them in age order so the whole list
+            // is sorted by pair key without a global sort.
+            sortByKey(contacts.data() + firstContact, contacts.data() + contacts.size());
+            sortByKey(triggers.data() + firstTrigger, triggers.data() + triggers.size());
+        }
+        stats.touchingPairs = contacts.size();
+        stats.triggerPairs = triggers.size();
+    }
+
+    void findGridPairs(uint32_t i) {
+        int32_t x0 = grid.cellOf(minX[i]), x1 = grid.cellOf(maxX[i]);
+        int32_t z0 = grid.cellOf(minZ[i]), z1 = grid.cellOf(maxZ[i]);
+        for (int32_t cz = z0; cz <= z1; ++cz)
+            for (int32_t cx = x0; cx <= x1; ++cx)
+                grid.forEachInCell(cx, cz, [&](uint32_t j) {
+                    if (j <= i || !boundsOverlap(i, j)) return;
+                    // Two shapes can share several cells: take the pair only in the cell holding
+                    // the low corner of their common bounds.
+                    if (grid.cellOf(std::max(minX[i], minX[j])) != cx || grid.cellOf(std::max(minZ[i], minZ[j])) != cz)
+                        return;
+                    consider(i, j);
+                });
+    }
+
+    void consider(uint32_t i, uint32_t j) {
+        const ColliderState& a = state[i];
+        const ColliderState& b = state[j];
+        uint8_t either = a.flags | b.flags;
+        if (!(either & kBodied)) return;                          // two static colliders
+        if ((a.flags & kBodied) && a.body == b.body) return;       // parts of one body
+        bool trigger = either & kTrigger;
+        if (!trigger && !(either & kDynamic)) return;             // nothing to push, no one to tell
+        if (!layersCollide(a.layer, b.layer)) return;
+        ++stats.candidatePairs;
+        Overlap ov = narrow(i, j);
+        uint64_t key = pairKey(serials[i], serials[j]);
+        if (trigger) {
+            if (ov.depth > 0) triggers.push_back({key, i, j, ov.point});
+            return;
+        }
+        solverPairs.push_back({i, j, (a.flags & b.flags & kSphere) != 0});
+        if (ov.depth > -contactOffset) contacts.push_back({key, i, j, ov.point});
+    }
+
+    // ------------------------------------------------------------ push-apart
+
+    void solve() {
+        for (int it = 0; it < iterations; ++it)
+            for (const SolverPair& p : solverPairs) solvePair(p);
+    }
+
+    void solvePair(const SolverPair& p) {
+        const ColliderState& a = state[p.a];
+        const ColliderState& b = state[p.b];
+        BodyState& ba = bodyState[a.body];
+        BodyState& bb = bodyState[b.body];
+        float wa = ba.invMass, wb = bb.invMass, w = wa + wb;
+        if (w <= 0) return;
+        Vec3 normal;
+        float depth;
+        if (p.spheres) {
+            Vec3 d = (bb.position + b.offset) - (ba.position + a.offset);
+            float reach = a.radius + b.radius;
+            float dist2 = d.lengthSquared();
+            if (dist2 >= reach * reach) return;
+            float dist = std::sqrt(dist2);
+            normal = dist > 1e-6f ? d / dist : fallbackNormal(pairKey(serials[p.a], serials[p.b]));
+            depth = reach - dist;
+        } else {
+            Overlap ov = narrow(p.a, p.b);
+            if (ov.depth <= 0) return;
+            normal = ov.normal;
+            depth = ov.depth;
+        }
+        // Each side moves by its share of the overlap: share_a = m_b / (m_a + m_b).
+        Vec3 push = normal * (depth / w);
+        ba.position -= push * wa;
+        bb.position += push * wb;
+    }
+
+    void writeBack() {
+        for (size_t b = 1; b < bodyState.size(); ++b) {
+            BodyState& s = bodyState[b];
+            if (s.object && s.invMass > 0 && s.position != s.start) s.object->setPosition(s.position);
+        }
+    }
+
+    // ------------------------------------------------------------ events
+
+    ObjectRef bodyObject(uint32_t body) const {
+        const GameObject* o = bodyState[body].object;
+        return body && o ? o->ref() : ObjectRef{};
+    }
+
+    Event makeEvent(EventKind kind, const TouchPair& t) const {
+        Collider* a = colliders[t.a];
+        Collider* b = colliders[t.b];
+        uint32_t bodyA = state[t.a].body, bodyB = state[t.b].body;
+        return Event{kind,
+                     a,
+                     b,
+                     a->gameObject().ref(),
+                     b->gameObject().ref(),
+                     bodyObject(bodyA),
+                     bodyObject(bodyB),
+                     t.point};
+    }
+
+    // Walks the current pairs against the previous step's (both sorted by key): a pair that was
+    // not there before has just begun.
+    template <class F>
+    static void diff(const std::vector<TouchPair>& current, std::vector<uint64_t>& previous, F&& onPair) {
+        size_t p = 0;
+        for (const TouchPair& t : current) {
+            while (p < previous.size() && previous[p] < t.key) ++p;
+            onPair(t, !(p < previous.size() && previous[p] == t.key));
+        }
+        previous.clear();
+        for (const TouchPair& t : current) previous.push_back(t.key);
+    }
+
+    void gatherEvents() {
+        events.clear();
+        diff(contacts, prevContacts, [&](const TouchPair& t, bool began) {
+            if (began) events.push_back(makeEvent(EventKind::ContactBegin, t));
+        });
+        diff(triggers, prevTriggers, [&](const TouchPair& t, bool began) {
+            if (began) events.push_back(makeEvent(EventKind::TriggerEnter, t));
+            events.push_back(makeEvent(EventKind::TriggerStay, t));
+        });
+    }
+
+    bool bothSidesAlive(size_t k) const {
+        const Event& e = events[k];
+        return e.a && e.b && e.objectA.alive() && e.objectB.alive();
+    }
+
+    void deliverEvents() {
+        delivering = true;
+        for (size_t k = 0; k < events.size(); ++k) {
+            deliverSide(k, true);
+            deliverSide(k, false);
+        }
+        delivering = false;
+        events.clear();
+    }
+
+    // One side hears about the other on its collider's object and, when the body sits on another
+    // object (a collider on a child), on the body's object too.
+    void deliverSide(size_t k, bool sideA) {
+        if (!bothSidesAlive(k)) return;
+        ObjectRef self = sideA ? events[k].objectA : events[k].objectB;
+        ObjectRef body = sideA ? events[k].bodyA : events[k].bodyB;
+        deliverTo(k, self, sideA);
+        if (!body.isNone() && !(body == self)) deliverTo(k, body, sideA);
+    }
+
+    void deliverTo(size_t k, const ObjectRef& target, bool sideA) {
+        // Index loop, everything re-read per call: a callback may add components or remove
+        // objects (a scene loaded at once), which clears the event's colliders.
+        for (size_t c = 0;; ++c) {
+            if (!bothSidesAlive(k)) return;
+            GameObject* o = target.get();
+            if (!o || !o->activeInHierarchy() || c >= o->components().size()) return;
+            Component& comp = *o->components()[c];
+            if (!comp.isActiveAndEnabled()) continue;
+            const Event& e = events[k];
+            Collider& other = sideA ? *e.b : *e.a;
+            switch (e.kind) {
+                case EventKind::ContactBegin: {
+                    const ObjectRef& otherBody = sideA ? e.bodyB : e.bodyA;
+                    const ObjectRef& otherObject = sideA ? e.objectB : e.objectA;
+                    Collision hit{otherBody.alive() ? otherBody : otherObject, otherObject, e.point};
+                    comp.OnCollisionEnter(hit);
+                    break;
+                }
+                case EventKind::TriggerEnter:
+                    comp.OnTriggerEnter(other);
+                    break;
+                case EventKind::TriggerStay:
+                    comp.OnTriggerStay(other);
+                    break;
+            }
+        }
+    }
+
+    void forgetInEvents(const Collider* c) {
+        for (Event& e : events) {
+            if (e.a == c) e.a = nullptr;
+            if (e.b == c) e.b = nullptr;
+        }
+    }
+
+    // ------------------------------------------------------------ ray casts
+
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, uint32_t layerMask, bool hitTriggers) {
+        Vec3 dir = ray.direction.normalized();
+        if (dir == Vec3::zero() || !(maxDistance >= 0) || !isFinite(ray.origin)) return std::nullopt;
+        if (!snapshotUsable()) sync();
+        if (activeCount == 0) return std::nullopt;
+        if (++stamp == 0) {
+            std::fill(visitStamp.begin(), visitStamp.end(), 0);
+            stamp = 1;
+        }
+        Ray r{ray.origin, dir};
+        float best = maxDistance;
+        uint32_t bestSlot = kNone;
+        // Geometry comes from the last reading of the transforms; flags and layers are read live,
+        // so a collider switched off or moved to another layer this frame is judged as it is now.
+        auto test = [&](uint32_t j) {
+            if (visitStamp[j] == stamp) return;
+            visitStamp[j] = stamp;
+            const ColliderState& s = state[j];
+            if (!(s.flags & kActive)) return;
+            const Collider* c = colliders[j];
+            if (!c || !c->isActiveAndEnabled() || (c->isTrigger && !hitTriggers)) return;
+            if (!((layerMask >> (c->gameObject().layer() & 31)) & 1u)) return;
+            float t;
+            bool hit = (s.flags & kSphere) ? physics::raycast(r, sphereOf(j), best, t) : physics::raycast(r, boxOf(j), best, t);
+            if (!hit || (bestSlot != kNone && t >= best)) return;
+            best = t;
+            bestSlot = j;
+        };
+        for (uint32_t j : oversized) test(j);
+        castThroughGrid(r, maxDistance, test, best, bestSlot);
+        if (bestSlot == kNone) return std::nullopt;
+        Collider* c = colliders[bestSlot];
+        return RaycastHit{c->gameObject().ref(), c, r.at(best), best};
+    }
+
+    template <class Test>
+    void castThroughGrid(const Ray& r, float maxDistance, Test& test, const float& best, const uint32_t& bestSlot) {
+        if (grid.empty()) return;
+        // Clip the ray to the x-z bounds of everything in the grid.
+        float t0 = 0, t1 = maxDistance;
+        const float lo[2] = {grid.minX(), grid.minZ()}, hi[2] = {grid.maxX(), grid.maxZ()};
+        const float o[2] = {r.origin.x, r.origin.z}, d[2] = {r.direction.x, r.direction.z};
+        for (int k = 0; k < 2; ++k) {
+            if (std::fabs(d[k]) < 1e-12f) {
+                if (o[k] < lo[k] || o[k] > hi[k]) return;
+                continue;
+            }
+            float a = (lo[k] - o[k]) / d[k], b = (hi[k] - o[k]) / d[k];
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            if (t0 > t1) return;
+        }
+        // A long ray over a sparse field would walk more cells than there are colliders.
+        float cells = (t1 - t0) * (std::fabs(d[0]) + std::fabs(d[1])) / grid.cellSize() + 2;
+        if (!(cells < static_cast<float>(activeCount) + 16)) {
+            for (uint32_t j = 0; j < state.size(); ++j) test(j);
+            return;
+        }
+        grid.walkRay(o[0], o[1], d[0], d[1], t0, t1, [&](int32_t cx, int32_t cz, float tExit) {
+            grid.forEachInCell(cx, cz, test);
+            // A hit nearer than the cell's far edge cannot be beaten by any later cell.
+            return bestSlot == kNone || best > tExit;
+        });
+    }
+};
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(new Impl(world)) {}
+PhysicsWorld::~PhysicsWorld() { delete impl_; }
+
+void PhysicsWorld::step(float dt) {
+    (void)dt;  // the step resolves overlaps; it has no velocities to integrate
+    Impl& m = *impl_;
+    m.sync();
+    m.stats.activeColliders = m.activeCount;
+    m.findPairs();
+    m.solve();
+    m.writeBack();
+    // Bodies moved and the frame goes on: the next ray cast reads the transforms again.
+    m.snapshotFresh = false;
+    m.gatherEvents();
+    m.deliverEvents();
 }
-void Collider::onAttach() { world().physics().addCollider(*this); }
-void Collider::onDetach() { world().physics().removeCollider(*this); }
-void Rigidbody::onAttach() { world().physics().addBody(*this); }
-void Rigidbody::onDetach() { world().physics().removeBody(*this); }
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                                bool hitTriggers) const {
+    return impl_->raycast(ray, maxDistance, layerMask, hitTriggers);
+}
+
+void PhysicsWorld::syncTransforms() { impl_->sync(); }
+
+void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    uint32_t* m = impl_->layerMatrix;
+    if (collide) {
+        m[a] |= 1u << b;
+        m[b] |= 1u << a;
+    } else {
+        m[a] &= ~(1u << b);
+        m[b] &= ~(1u << a);
+    }
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return impl_->layersCollide(a, b);
+}
+
+void PhysicsWorld::setCellSize(float size) {
+    impl_->grid.setCellSize(size);
+    impl_->snapshotFresh = false;
+}
+
+void PhysicsWorld::setSolverIterations(int iterations) { impl_->iterations = std::max(0, iterations); }
+
+void PhysicsWorld::setContactOffset(float offset) {
+    if (offset >= 0 && std::isfinite(offset)) impl_->contactOffset = offset;
+    impl_->snapshotFresh = false;
+}
+
+void PhysicsWorld::addCollider(Collider& c) {
+    Impl& m = *impl_;
+    c.physicsSlot = static_cast<int>(m.colliders.size());
+    m.colliders.push_back(&c);
+    m.serials.push_back(m.nextSerial++);
+    ++m.registryVersion;
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+    Impl& m = *impl_;
+    int slot = c.physicsSlot;
+    if (slot < 0 || slot >= static_cast<int>(m.colliders.size()) || m.colliders[slot] != &c) return;
+    m.colliders[slot] = nullptr;
+    ++m.deadColliders;
+    c.physicsSlot = -1;
+    ++m.registryVersion;
+    if (m.delivering) m.forgetInEvents(&c);
+}
+
+void PhysicsWorld::addBody(Rigidbody& b) {
+    Impl& m = *impl_;
+    b.physicsSlot = static_cast<int>(m.bodies.size());
+    m.bodies.push_back(&b);
+    ObjectRef r = b.gameObject().ref();
+    if (r.index() >= m.bodyByObject.size()) m.bodyByObject.resize(r.index() + 1);
+    // The first body on an object is the one its colliders use.
+    if (!m.linkOf(b.gameObject())) m.bodyByObject[r.index()] = {r.generation(), &b};
+    ++m.registryVersion;
+}
+
+void PhysicsWorld::removeBody(Rigidbody& b) {
+    Impl& m = *impl_;
+    int slot = b.physicsSlot;
+    if (slot < 0 || slot >= static_cast<int>(m.bodies.size()) || m.bodies[slot] != &b) return;
+    m.bodies[slot] = nullptr;
+    ++m.deadBodies;
+    b.physicsSlot = -1;
+    ++m.registryVersion;
+    BodyLink* link = m.linkOf(b.gameObject());
+    if (!link || link->body != &b) return;
+    link->body = nullptr;
+    // Another body on the same object takes over.
+    for (Rigidbody* other : m.bodies)
+        if (other && &other->gameObject() == &b.gameObject()) {
+            link->body = other;
+            break;
+        }
+}
+
+size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size() - impl_->deadColliders; }
+const PhysicsStats& PhysicsWorld::stats() const { return impl_->stats; }
 
 }  // namespace hr

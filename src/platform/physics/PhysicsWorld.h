@@ -1,12 +1,14 @@
 #pragma once
-// Our own small physics: sphere and box colliders (boxes are axis-aligned in their object's frame
-// and treated as oriented boxes), trigger flags, bodies with mass, 32 layers with a collision
-// matrix, a uniform-grid broad phase, push-apart of overlapping bodies weighted by mass,
-// contact-begin and trigger-enter once per pair, trigger-stay every fixed step, and ray casts with
-// a maximum length that return the nearest hit.
+// Our own small physics: sphere and box colliders (boxes turn with their object), trigger flags,
+// bodies with mass, 32 layers with a collision matrix, a uniform-grid broad phase, push-apart of
+// overlapping bodies weighted by mass, contact-begin and trigger-enter once per pair, trigger-stay
+// every fixed step, and ray casts with a maximum length that return the nearest hit.
+//
+// There are no velocities or forces: the game moves its objects and the step only resolves
+// overlaps, so a step costs time in proportion to the number of colliders and touching pairs.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/ObjectRef.h"
@@ -33,6 +35,14 @@ struct Collision {
 
 constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 
+// Counts from the last step, for benchmarks and diagnostics.
+struct PhysicsStats {
+    size_t activeColliders = 0;
+    size_t candidatePairs = 0;  // pairs whose bounds overlapped and that may interact
+    size_t touchingPairs = 0;   // solid pairs in contact
+    size_t triggerPairs = 0;    // trigger pairs overlapping
+};
+
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(World& world);
@@ -42,10 +52,20 @@ public:
 
     // One fixed step: read poses from the transforms, find overlaps, push bodies apart, write the
     // poses back, then hand out contact and trigger callbacks (both sides checked for life first).
+    //
+    // Events of a step come in the order the colliders were added (the older collider of a pair
+    // first): contact-begins, then for each overlapping trigger pair its enter (first step only)
+    // and its stay. Stay comes on every step of the overlap, the first one included.
     void step(float dt);
 
+    // The nearest collider the ray hits within maxDistance (nothing beyond it), on a layer in
+    // layerMask; triggers only when asked. A collider that contains the ray's origin is not hit.
+    // Casts read the transforms afresh once per frame and after every step (the first cast does
+    // it); later moves in the same frame are seen after syncTransforms().
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, uint32_t layerMask = kAllLayers,
                                       bool hitTriggers = false) const;
+    // Re-reads every collider's pose now, for a cast right after moving things.
+    void syncTransforms();
 
     // The collision matrix: whether colliders on layers a and b interact at all (contacts,
     // triggers and push-apart). Everything interacts by default.
@@ -54,6 +74,11 @@ public:
 
     // Edge of one broad-phase cell in world units (default 2).
     void setCellSize(float size);
+    // Push-apart passes over the touching pairs per step (default 2).
+    void setSolverIterations(int iterations);
+    // Solid pairs closer than this count as touching, so bodies that were pushed apart to just
+    // touching keep their contact instead of flickering (default 0.01).
+    void setContactOffset(float offset);
 
     // Engine side: colliders and bodies join and leave as their objects live and die.
     void addCollider(Collider& c);
@@ -62,6 +87,7 @@ public:
     void removeBody(Rigidbody& b);
 
     size_t colliderCount() const;
+    const PhysicsStats& stats() const;
 
 private:
     struct Impl;

@@ -1,0 +1,18 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace hr {
+
+Rigidbody* Collider::attachedBody() const {
+    for (GameObject* o = &gameObject(); o; o = o->parent().get())
+        if (auto* b = o->get<Rigidbody>()) return b;
+    return nullptr;
+}
+
+void Collider::onAttach() { world().physics().addCollider(*this); }
+void Collider::onDetach() { world().physics().removeCollider(*this); }
+
+}  // namespace hr

@@ -1,0 +1,105 @@
+#pragma once
+// The broad phase: a uniform grid over the ground plane (x-z), stored as a hash of cell
+// coordinates so the field can be any size. Each step it is rebuilt from scratch with a counting
+// sort into flat arrays whose capacity is kept, so a steady state allocates nothing. A footprint is
+// registered in every cell it covers; within one cell, entries keep the order they were added in.
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace hr::physics {
+
+class HashGrid {
+public:
+    void setCellSize(float size);
+    float cellSize() const { return cell_; }
+    // Cell coordinate of a world coordinate, clamped so far-off values stay in range.
+    int32_t cellOf(float v) const;
+
+    void begin();
+    // Registers `slot` in every cell the footprint covers. Returns false (and registers nothing)
+    // when that would take more than `maxCells` cells: such large shapes are handled apart.
+    bool add(uint32_t slot, float minX, float minZ, float maxX, float maxZ, uint32_t maxCells);
+    void finish();
+
+    // Calls f(slot) for each entry of the cell, in the order they were added.
+    template <class F>
+    void forEachInCell(int32_t cx, int32_t cz, F&& f) const {
+        if (sorted_.empty()) return;
+        uint32_t b = bucketOf(cx, cz);
+        for (uint32_t k = start_[b], end = start_[b + 1]; k < end; ++k) {
+            const Entry& e = sorted_[k];
+            if (e.cx == cx && e.cz == cz) f(e.slot);
+        }
+    }
+
+    // Visits the cells a ray crosses between t0 and t1, nearest first: f(cx, cz, tExit) gets the
+    // ray parameter where the ray leaves the cell and returns false to stop. (ox, oz) and (dx, dz)
+    // are the x-z parts of the ray's origin and of its unit direction.
+    template <class F>
+    void walkRay(float ox, float oz, float dx, float dz, float t0, float t1, F&& f) const;
+
+    bool empty() const { return sorted_.empty(); }
+    // World-space x-z bounds of everything registered.
+    float minX() const { return minX_; }
+    float minZ() const { return minZ_; }
+    float maxX() const { return maxX_; }
+    float maxZ() const { return maxZ_; }
+
+private:
+    struct Entry {
+        int32_t cx, cz;
+        uint32_t slot;
+    };
+
+    uint32_t bucketOf(int32_t cx, int32_t cz) const {
+        uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cz) * 0x85EBCA77u;
+        h ^= h >> 15;
+        h *= 0x2C1B3C6Du;
+        h ^= h >> 12;
+        return h & mask_;
+    }
+
+    float cell_ = 2.0f;
+    float invCell_ = 0.5f;
+    uint32_t mask_ = 0;
+    std::vector<Entry> raw_;
+    std::vector<uint32_t> rawBucket_;
+    std::vector<Entry> sorted_;
+    std::vector<uint32_t> start_;
+    float minX_ = 0, minZ_ = 0, maxX_ = 0, maxZ_ = 0;
+};
+
+template <class F>
+void HashGrid::walkRay(float ox, float oz, float dx, float dz, float t0, float t1, F&& f) const {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    float px = ox + dx * t0, pz = oz + dz * t0;
+    int32_t cx = cellOf(px), cz = cellOf(pz);
+    int32_t stepX = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
+    int32_t stepZ = dz > 0 ? 1 : (dz < 0 ? -1 : 0);
+    float tMaxX = kInf, tMaxZ = kInf, tDeltaX = kInf, tDeltaZ = kInf;
+    if (stepX != 0) {
+        float boundary = static_cast<float>(cx + (stepX > 0 ? 1 : 0)) * cell_;
+        tMaxX = t0 + (boundary - px) / dx;
+        tDeltaX = cell_ / (dx > 0 ? dx : -dx);
+    }
+    if (stepZ != 0) {
+        float boundary = static_cast<float>(cz + (stepZ > 0 ? 1 : 0)) * cell_;
+        tMaxZ = t0 + (boundary - pz) / dz;
+        tDeltaZ = cell_ / (dz > 0 ? dz : -dz);
+    }
+    for (;;) {
+        float tExit = tMaxX < tMaxZ ? tMaxX : tMaxZ;
+        if (tExit > t1) tExit = t1;
+        if (!f(cx, cz, tExit) || tExit >= t1) return;
+        if (tMaxX < tMaxZ) {
+            cx += stepX;
+            tMaxX += tDeltaX;
+        } else {
+            cz += stepZ;
+            tMaxZ += tDeltaZ;
+        }
+    }
+}
+
+}  // namespace hr::physics

@@ -1,0 +1,12 @@
+#include "platform/physics/Rigidbody.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace hr {
+
+void Rigidbody::onAttach() { world().physics().addBody(*this); }
+void Rigidbody::onDetach() { world().physics().removeBody(*this); }
+
+}  // namespace hr

@@ -1,0 +1,546 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+
+namespace hr::test {
+namespace {
+
+// Counts the physics callbacks it gets and remembers who caused them.
+class Probe : public Behaviour<Probe> {
+public:
+    int contacts = 0, enters = 0, stays = 0;
+    std::vector<std::string> others;  // the other side's collider object, in delivery order
+    Collision lastCollision;
+    Collider* lastOther = nullptr;
+    std::function<void()> onEnter;  // runs inside an enter callback
+
+    void OnCollisionEnter(const Collision& c) override {
+        ++contacts;
+        lastCollision = c;
+        others.push_back(c.collider->name());
+        if (onEnter) onEnter();
+    }
+    void OnTriggerEnter(Collider& other) override {
+        ++enters;
+        lastOther = &other;
+        others.push_back(other.gameObject().name());
+        if (onEnter) onEnter();
+    }
+    void OnTriggerStay(Collider& other) override {
+        ++stays;
+        lastOther = &other;
+    }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    World w;
+
+    GameObject& sphere(const std::string& name, Vec3 pos, float radius = 0.5f) {
+        GameObject& o = w.create(name);
+        o.setPosition(pos);
+        o.add<SphereCollider>().radius = radius;
+        return o;
+    }
+    GameObject& box(const std::string& name, Vec3 pos, Vec3 size, float yawDeg = 0) {
+        GameObject& o = w.create(name);
+        o.setPosition(pos);
+        o.setLocalEulerAngles({0, yawDeg, 0});
+        o.add<BoxCollider>().size = size;
+        return o;
+    }
+    GameObject& body(GameObject& o, float mass = 1, bool kinematic = false) {
+        Rigidbody& rb = o.add<Rigidbody>();
+        rb.mass = mass;
+        rb.isKinematic = kinematic;
+        return o;
+    }
+    GameObject& trigger(GameObject& o) {
+        o.get<Collider>()->isTrigger = true;
+        return o;
+    }
+    Probe& probe(GameObject& o) { return o.add<Probe>(); }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) w.tick(0.02f);
+    }
+};
+
+// ------------------------------------------------------------------ triggers
+
+TEST_F(PhysicsTest, TriggerEntersOncePerOverlapAndStaysEveryFixedStep) {
+    GameObject& zone = trigger(sphere("zone", {0, 0, 0}, 1.0f));
+    GameObject& pet = body(sphere("pet", {0.8f, 0, 0}));
+    Probe& zp = probe(zone);
+    Probe& pp = probe(pet);
+
+    steps(3);
+    EXPECT_EQ(zp.enters, 1);
+    EXPECT_EQ(pp.enters, 1);
+    EXPECT_EQ(zp.stays, 3);  // the entering step counts as a stay too
+    EXPECT_EQ(pp.stays, 3);
+    EXPECT_EQ(zp.lastOther, pet.get<Collider>());
+    EXPECT_EQ(pp.lastOther, zone.get<Collider>());
+    EXPECT_EQ(pet.position(), (Vec3{0.8f, 0, 0})) << "a trigger never pushes";
+
+    // Half-length frames: a stay per fixed step, not per frame.
+    for (int i = 0; i < 4; ++i) w.tick(0.01f);
+    EXPECT_EQ(zp.stays, 5);
+
+    pet.setPosition({5, 0, 0});
+    steps(2);
+    EXPECT_EQ(zp.stays, 5);
+    pet.setPosition({0.5f, 0, 0});
+    steps(1);
+    EXPECT_EQ(zp.enters, 2) << "entering again after leaving";
+    EXPECT_EQ(zp.stays, 6);
+}
+
+TEST_F(PhysicsTest, TriggerNeedsABodyOnEitherSide) {
+    struct Case {
+        bool zoneBody, otherBody, kinematic;
+        int expectedEnters;
+    };
+    const Case cases[] = {
+        {false, false, false, 0},  // two static colliders never interact
+        {false, true, false, 1},   {false, true, true, 1}, {true, false, true, 1}, {true, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        World local;
+        GameObject& zone = local.create("zone");
+        zone.add<SphereCollider>().isTrigger = true;
+        if (c.zoneBody) zone.add<Rigidbody>().isKinematic = c.kinematic;
+        GameObject& other = local.create("other");
+        other.setPosition({0.3f, 0, 0});
+        other.add<SphereCollider>();
+        if (c.otherBody) other.add<Rigidbody>().isKinematic = c.kinematic;
+        Probe& p = zone.add<Probe>();
+        local.tick(0.02f);
+        EXPECT_EQ(p.enters, c.expectedEnters) << c.zoneBody << c.otherBody << c.kinematic;
+    }
+}
+
+TEST_F(PhysicsTest, CallbacksSkipDisabledComponentsAndInactiveObjects) {
+    GameObject& zone = trigger(sphere("zone", {0, 0, 0}, 1.0f));
+    Probe& off = probe(zone);
+    Probe& on = probe(zone);
+    off.setEnabled(false);
+    GameObject& pet = body(sphere("pet", {0.5f, 0, 0}));
+    steps(1);
+    EXPECT_EQ(off.enters, 0);
+    EXPECT_EQ(on.enters, 1);
+
+    pet.setActive(false);
+    steps(2);
+    EXPECT_EQ(on.stays, 1) << "an inactive object's collider takes no part";
+    pet.setActive(true);
+    pet.get<Collider>()->setEnabled(false);
+    steps(1);
+    EXPECT_EQ(on.stays, 1) << "nor does a disabled collider";
+    pet.get<Collider>()->setEnabled(true);
+    steps(1);
+    EXPECT_EQ(on.enters, 2);
+}
+
+// ------------------------------------------------------------------ contacts
+
+TEST_F(PhysicsTest, ContactBeginsOnceWhileTouchingAndAgainAfterSeparating) {
+    GameObject& a = body(sphere("a", {0, 0, 0}));
+    GameObject& b = body(sphere("b", {0.9f, 0, 0}));
+    Probe& pa = probe(a);
+    Probe& pb = probe(b);
+
+    steps(5);  // pushed apart to just touching after the first step, and they stay in contact
+    EXPECT_EQ(pa.contacts, 1);
+    EXPECT_EQ(pb.contacts, 1);
+    EXPECT_EQ(pa.lastCollision.gameObject, b.ref());
+    EXPECT_EQ(pa.lastCollision.collider, b.ref());
+    EXPECT_NEAR(pa.lastCollision.point.x, 0.45f, 1e-4f);  // midway through the 0.1 overlap
+
+    b.setPosition({3, 0, 0});
+    steps(1);
+    b.setPosition({0.8f, 0, 0});
+    steps(1);
+    EXPECT_EQ(pa.contacts, 2);
+    EXPECT_EQ(pb.contacts, 2);
+}
+
+TEST_F(PhysicsTest, ContactNeedsANonKinematicBody) {
+    enum Kind { Static, Kinematic, Dynamic };
+    struct Case {
+        Kind a, b;
+        int expected;
+    };
+    const Case cases[] = {
+        {Static, Kinematic, 0}, {Kinematic, Kinematic, 0}, {Static, Dynamic, 1},
+        {Kinematic, Dynamic, 1}, {Dynamic, Dynamic, 1},
+    };
+    for (const Case& c : cases) {
+        World local;
+        auto make = [&](const char* name, Kind kind, float x) -> Probe& {
+            GameObject& o = local.create(name);
+            o.setPosition({x, 0, 0});
+            o.add<SphereCollider>();
+            if (kind != Static) o.add<Rigidbody>().isKinematic = kind == Kinematic;
+            return o.add<Probe>();
+        };
+        Probe& pa = make("a", c.a, 0);
+        Probe& pb = make("b", c.b, 0.7f);
+        local.tick(0.02f);
+        EXPECT_EQ(pa.contacts, c.expected) << c.a << " " << c.b;
+        EXPECT_EQ(pb.contacts, c.expected) << c.a << " " << c.b;
+    }
+}
+
+TEST_F(PhysicsTest, ContactOnAChildColliderNamesTheBodyAndTheCollider) {
+    GameObject& pet = body(w.create("pet"));
+    GameObject& head = w.create("head", pet.ref());
+    head.setLocalPosition({0, 0, 1});
+    head.add<SphereCollider>();
+    GameObject& wall = box("wall", {0, 0, 1.9f}, {4, 2, 1});
+    Probe& petProbe = probe(pet);
+    Probe& headProbe = probe(head);
+    Probe& wallProbe = probe(wall);
+
+    steps(1);
+    EXPECT_EQ(petProbe.contacts, 1) << "the body's object hears of its child's contact";
+    EXPECT_EQ(headProbe.contacts, 1);
+    EXPECT_EQ(wallProbe.contacts, 1);
+    EXPECT_EQ(wallProbe.lastCollision.gameObject, pet.ref());
+    EXPECT_EQ(wallProbe.lastCollision.collider, head.ref());
+    EXPECT_EQ(petProbe.lastCollision.gameObject, wall.ref()) << "a static other is named by its collider's object";
+    // The whole body moved so that the child's sphere just touches the wall's face at z = 1.4.
+    EXPECT_NEAR(pet.position().z, -0.1f, 1e-4f);
+    EXPECT_NEAR(head.position().z, 0.9f, 1e-4f);
+}
+
+// ------------------------------------------------------------------ layers
+
+TEST_F(PhysicsTest, LayerMatrixSilencesPushContactsAndTriggers) {
+    PhysicsWorld& physics = w.physics();
+    physics.setLayerCollision(8, 9, false);
+    EXPECT_FALSE(physics.layersCollide(9, 8));
+    EXPECT_TRUE(physics.layersCollide(8, 8));
+    EXPECT_TRUE(physics.layersCollide(8, 10));
+
+    GameObject& a = body(sphere("a", {0, 0, 0}));
+    GameObject& b = body(sphere("b", {0.5f, 0, 0}));
+    GameObject& zone = trigger(sphere("zone", {0, 0, 0}, 2.0f));
+    a.setLayer(8);
+    b.setLayer(9);
+    zone.setLayer(9);
+    Probe& pa = probe(a);
+    steps(2);
+    EXPECT_EQ(pa.contacts, 0);
+    EXPECT_EQ(pa.enters, 0);
+    EXPECT_EQ(a.position(), Vec3::zero());
+    EXPECT_EQ(b.position(), (Vec3{0.5f, 0, 0}));
+
+    physics.setLayerCollision(9, 8, true);
+    steps(1);
+    EXPECT_EQ(pa.contacts, 1);
+    EXPECT_EQ(pa.enters, 1);
+    EXPECT_NEAR(distance(a.position(), b.position()), 1.0f, 1e-4f);
+}
+
+// ------------------------------------------------------------------ push-apart
+
+TEST_F(PhysicsTest, OverlapIsSharedInverselyToMass) {
+    enum Kind { Static, Kinematic, Dynamic };
+    struct Case {
+        float massA, massB;
+        Kind kindB;
+        float moveA, moveB;  // along x, for an overlap of 0.4
+    };
+    const Case cases[] = {
+        {1, 3, Dynamic, -0.3f, 0.1f},   {3, 1, Dynamic, -0.1f, 0.3f},  {2, 2, Dynamic, -0.2f, 0.2f},
+        {1, 1, Static, -0.4f, 0.0f},    {5, 1, Kinematic, -0.4f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        World local;
+        GameObject& a = local.create("a");
+        a.add<SphereCollider>();
+        a.add<Rigidbody>().mass = c.massA;
+        GameObject& b = local.create("b");
+        b.setPosition({0.6f, 0, 0});
+        b.add<SphereCollider>();
+        if (c.kindB != Static) {
+            Rigidbody& rb = b.add<Rigidbody>();
+            rb.mass = c.massB;
+            rb.isKinematic = c.kindB == Kinematic;
+        }
+        local.tick(0.02f);
+        EXPECT_NEAR(a.position().x, c.moveA, 1e-5f) << c.massA << "/" << c.massB << " kind " << c.kindB;
+        EXPECT_NEAR(b.position().x - 0.6f, c.moveB, 1e-5f) << c.massA << "/" << c.massB << " kind " << c.kindB;
+        EXPECT_EQ(a.position().y, 0.0f);
+    }
+}
+
+TEST_F(PhysicsTest, TurnedBoxPushesASphereOutThroughItsNearestFace) {
+    // A wall 4 long and 1 thick, turned 45 degrees; a pet sits 0.2 inside its face.
+    box("wall", {0, 0, 0}, {4, 1, 1}, 45.0f);
+    Vec3 faceNormal = Quat::euler(0, 45, 0) * Vec3::forward();
+    GameObject& pet = body(sphere("pet", faceNormal * 0.8f));
+    steps(1);
+    Vec3 p = pet.position();
+    EXPECT_NEAR(dot(p, faceNormal), 1.0f, 1e-4f);
+    EXPECT_NEAR(dot(p, Quat::euler(0, 45, 0) * Vec3::right()), 0.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, BoxAgainstBoxSeparatesAlongTheAxisOfLeastOverlap) {
+    struct Case {
+        Vec3 cratePos;
+        float crateYaw;
+        bool touches;
+        Vec3 expected;  // where the crate ends up
+    };
+    const Case cases[] = {
+        {{1.7f, 0, 0.2f}, 0, true, {2.0f, 0, 0.2f}},    // 0.3 into the wall's side face
+        {{0.3f, 0, 1.9f}, 0, true, {0.3f, 0, 2.0f}},    // 0.1 into its front face
+        // Turned 45 degrees beside the corner: the bounds overlap but the boxes do not.
+        {{1.95f, 0, 1.95f}, 45, false, {1.95f, 0, 1.95f}},
+    };
+    for (const Case& c : cases) {
+        World local;
+        GameObject& wall = local.create("wall");
+        wall.add<BoxCollider>().size = {2, 2, 2};
+        GameObject& crate = local.create("crate");
+        crate.setPosition(c.cratePos);
+        crate.setLocalEulerAngles({0, c.crateYaw, 0});
+        crate.add<BoxCollider>().size = {2, 2, 2};
+        crate.add<Rigidbody>();
+        Probe& p = crate.add<Probe>();
+        local.tick(0.02f);
+        EXPECT_EQ(p.contacts, c.touches ? 1 : 0) << c.cratePos.x << "," << c.cratePos.z;
+        EXPECT_NEAR(crate.position().x, c.expected.x, 1e-4f);
+        EXPECT_NEAR(crate.position().z, c.expected.z, 1e-4f);
+    }
+}
+
+TEST_F(PhysicsTest, BoxesOnScaledObjectsUseTheWorldScale) {
+    GameObject& crate = box("crate", {0, 0, 0}, {1, 1, 1});
+    crate.setLocalScale({4, 1, 1});
+    GameObject& pet = body(sphere("pet", {2.3f, 0, 0}));
+    steps(1);
+    EXPECT_NEAR(pet.position().x, 2.5f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, CrowdRelaxesAndTheGridFindsExactlyTheTouchingPairs) {
+    // Broad phase against brute force, with cells smaller than, equal to and larger than a pet.
+    for (float cell : {0.7f, 1.0f, 2.0f, 5.0f}) {
+        World local;
+        local.physics().setCellSize(cell);
+        local.physics().setSolverIterations(0);
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> u(-6.0f, 6.0f);
+        std::vector<GameObject*> pets;
+        for (int i = 0; i < 200; ++i) {
+            GameObject& o = local.create("pet");
+            o.setPosition({u(rng), 0, u(rng)});
+            o.add<SphereCollider>();
+            o.add<Rigidbody>();
+            pets.push_back(&o);
+        }
+        size_t expected = 0;
+        for (size_t i = 0; i < pets.size(); ++i)
+            for (size_t j = i + 1; j < pets.size(); ++j)
+                if (distance(pets[i]->position(), pets[j]->position()) < 1.0f + 0.01f) ++expected;
+        local.tick(0.02f);
+        EXPECT_EQ(local.physics().stats().touchingPairs, expected) << "cell " << cell;
+        ASSERT_GT(expected, 100u);
+    }
+
+    // With the solver on, a packed crowd spreads out until hardly anything overlaps.
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-4.0f, 4.0f);
+    std::vector<GameObject*> pets;
+    for (int i = 0; i < 150; ++i) {
+        GameObject& o = body(sphere("pet", {u(rng), 0, u(rng)}));
+        pets.push_back(&o);
+    }
+    steps(60);
+    float worst = 0;
+    for (size_t i = 0; i < pets.size(); ++i)
+        for (size_t j = i + 1; j < pets.size(); ++j)
+            worst = std::max(worst, 1.0f - distance(pets[i]->position(), pets[j]->position()));
+    EXPECT_LT(worst, 0.05f);
+}
+
+TEST_F(PhysicsTest, GroundPlateLargerThanTheGridStillPushes) {
+    box("ground", {0, -0.5f, 0}, {400, 1, 400});
+    GameObject& pet = body(sphere("pet", {37, 0.3f, -120}));
+    Probe& p = probe(pet);
+    steps(2);
+    EXPECT_NEAR(pet.position().y, 0.5f, 1e-4f);
+    EXPECT_EQ(p.contacts, 1);
+    auto hit = w.physics().raycast({{10, 5, 10}, {0, -1, 0}}, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 5.0f, 1e-4f);
+}
+
+// ------------------------------------------------------------------ ray casts
+
+TEST_F(PhysicsTest, RayHitsTheNearestColliderWithinItsLength) {
+    GameObject& near = sphere("near", {5, 0, 0});
+    sphere("far", {9, 0, 0});
+    trigger(sphere("zone", {2, 0, 0}));
+    box("crate", {12, 0, 0}, {1, 1, 1}, 45.0f);
+    const Ray ray{{0, 0, 0}, {1, 0, 0}};
+
+    auto hit = w.physics().raycast(ray, 100.0f);
+    ASSERT_TRUE(hit) << "no step has run yet: the cast reads the transforms itself";
+    EXPECT_EQ(hit->object, near.ref());
+    EXPECT_EQ(hit->collider, near.get<Collider>());
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-4f);
+    EXPECT_NEAR(hit->point.x, 4.5f, 1e-4f);
+
+    EXPECT_FALSE(w.physics().raycast(ray, 4.4f)) << "nothing beyond the maximum length";
+    auto withTriggers = w.physics().raycast(ray, 100.0f, kAllLayers, true);
+    ASSERT_TRUE(withTriggers);
+    EXPECT_EQ(withTriggers->object->name(), "zone");
+
+    near.setLayer(3);
+    auto masked = w.physics().raycast(ray, 100.0f, ~(1u << 3));
+    ASSERT_TRUE(masked);
+    EXPECT_EQ(masked->object->name(), "far");
+
+    auto diagonalBox = w.physics().raycast({{12, 0, -5}, {0, 0, 1}}, 100.0f);
+    ASSERT_TRUE(diagonalBox);
+    EXPECT_NEAR(diagonalBox->distance, 5.0f - std::sqrt(0.5f), 1e-4f) << "the box is hit on its turned corner";
+
+    EXPECT_FALSE(w.physics().raycast({{5, 0, 0}, {0, 0, 1}}, 100.0f)) << "a ray from inside misses that collider";
+}
+
+TEST_F(PhysicsTest, RaysSeeMovesFromTheNextFrameOnAndAfterASync) {
+    GameObject& target = sphere("target", {0, 0, 5});
+    const Ray ray{{0, 0, 0}, {0, 0, 1}};
+    steps(1);
+    ASSERT_TRUE(w.physics().raycast(ray, 10.0f));
+    target.setPosition({20, 0, 5});
+    w.physics().syncTransforms();
+    EXPECT_FALSE(w.physics().raycast(ray, 10.0f));
+
+    // Paused: no fixed step runs, the cast still follows the transforms frame by frame.
+    w.time().timeScale = 0;
+    target.setPosition({0, 0, 3});
+    w.tick(0.02f);
+    auto hit = w.physics().raycast(ray, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 2.5f, 1e-4f);
+
+    GameObject& blocker = sphere("blocker", {0, 0, 1.5f});
+    hit = w.physics().raycast(ray, 10.0f);
+    ASSERT_TRUE(hit) << "an added collider is seen at once";
+    EXPECT_EQ(hit->object, blocker.ref());
+}
+
+TEST_F(PhysicsTest, LongRaysOverASparseFieldFindTheirTarget) {
+    sphere("a", {-500, 0, 300});
+    GameObject& b = sphere("b", {400, 0, -250});
+    sphere("c", {0, 0, 0});
+    Vec3 from{-400, 0, 400};
+    Ray ray{from, (b.position() - from).normalized()};
+    auto hit = w.physics().raycast(ray, 5000.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, b.ref());
+}
+
+// ------------------------------------------------------------------ order and life
+
+TEST_F(PhysicsTest, EventsComeInTheOrderCollidersWereAdded) {
+    GameObject& zone = trigger(sphere("zone", {0, 0, 0}, 10.0f));
+    Probe& p = probe(zone);
+    // Spread over many cells, added in an order unrelated to where they are.
+    const float xs[] = {8, -8, 3, -1, 6, -5};
+    for (int i = 0; i < 6; ++i) body(sphere("pet" + std::to_string(i), {xs[i], 0, xs[5 - i] * 0.5f}));
+    steps(1);
+    EXPECT_EQ(p.others, (std::vector<std::string>{"pet0", "pet1", "pet2", "pet3", "pet4", "pet5"}));
+}
+
+TEST_F(PhysicsTest, SceneLoadedInsideACallbackDropsThePendingEventsOfItsObjects) {
+    w.registerScene("empty", [](World&) {});
+    GameObject& zone = trigger(sphere("zone", {0, 0, 0}, 2.0f));
+    zone.dontDestroyOnLoad();
+    Probe& p = probe(zone);
+    body(sphere("first", {0.5f, 0, 0}));
+    body(sphere("second", {-0.5f, 0, 0}));
+    p.onEnter = [&] {
+        p.onEnter = nullptr;
+        w.loadSceneNow("empty");  // removes both pets at once, with their pending events queued
+    };
+    steps(1);
+    EXPECT_EQ(p.enters, 1);
+    EXPECT_EQ(p.stays, 0);
+    EXPECT_EQ(w.physics().colliderCount(), 1u);
+    steps(1);
+    EXPECT_EQ(p.stays, 0);
+}
+
+TEST_F(PhysicsTest, CollidersAddedInACallbackJoinTheNextStep) {
+    GameObject& zone = trigger(sphere("zone", {0, 0, 0}, 2.0f));
+    Probe& p = probe(zone);
+    body(sphere("pet", {0.5f, 0, 0}));
+    p.onEnter = [&] {
+        p.onEnter = nullptr;
+        body(sphere("spawned", {-0.5f, 0, 0}));
+    };
+    steps(1);
+    EXPECT_EQ(p.others, (std::vector<std::string>{"pet"}));
+    steps(1);
+    EXPECT_EQ(p.others, (std::vector<std::string>{"pet", "spawned"}));
+}
+
+TEST_F(PhysicsTest, ANewColliderWhereARemovedOneTouchedStartsAFreshContact) {
+    GameObject& a = body(sphere("a", {0, 0, 0}));
+    Probe& pa = probe(a);
+    GameObject& b = body(sphere("b", {0.9f, 0, 0}));
+    steps(1);
+    ASSERT_EQ(pa.contacts, 1);
+    Vec3 where = b.position();
+    b.destroy();
+    steps(1);
+    GameObject& c = body(sphere("c", where));
+    steps(1);
+    EXPECT_EQ(pa.contacts, 2);
+    EXPECT_EQ(pa.lastCollision.gameObject, c.ref());
+
+    // Removing the body alone leaves a static collider behind.
+    c.get<Rigidbody>()->destroySelf();
+    Vec3 cPos = a.position() + Vec3{0.5f, 0, 0};
+    c.setPosition(cPos);
+    steps(2);
+    EXPECT_EQ(c.position(), cPos) << "c is static now";
+    EXPECT_NEAR(distance(a.position(), c.position()), 1.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, SameSeedSameCrowd) {
+    auto run = [](uint64_t seed) {
+        World local(seed);
+        std::vector<GameObject*> pets;
+        for (int i = 0; i < 120; ++i) {
+            GameObject& o = local.create("pet");
+            o.setPosition({local.random().range(-3.0f, 3.0f), 0, local.random().range(-3.0f, 3.0f)});
+            o.add<SphereCollider>();
+            o.add<Rigidbody>().mass = local.random().range(1.0f, 3.0f);
+            pets.push_back(&o);
+        }
+        for (int i = 0; i < 10; ++i) local.tick(0.02f);
+        std::vector<Vec3> out;
+        for (GameObject* o : pets) out.push_back(o->position());
+        return out;
+    };
+    EXPECT_EQ(run(11), run(11));
+    EXPECT_NE(run(11), run(12));
+}
+
+}  // namespace
+}  // namespace hr::test
