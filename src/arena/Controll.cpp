@@ -136,7 +136,8 @@ void Controll::applyUpgradesAndStartingSize() {
         countPet = w.random().range(2, 18);
     } else {
         speed += 0.06f * static_cast<float>(skill1);
-        countPet = savedLevel(w, profile::kSkill2) + savedLevel(w, profile::kCrowdBonus) + 1;
+        // Negative saved levels must not start the crowd below zero.
+        countPet = std::max(0, savedLevel(w, profile::kSkill2) + savedLevel(w, profile::kCrowdBonus) + 1);
         StartCreateMinion();
     }
 }
