@@ -15,6 +15,14 @@ GameSession createSession(const Options& options, const std::string& firstScene)
     s.store = openProfileStore(s.dataDir);
     s.world = std::make_unique<World>(options.seed);
     s.world->setStore(s.store.get());
+    s.analytics = std::make_unique<AnalyticsFileSink>(s.dataDir);
+    s.social = std::make_unique<LocalSocialSdk>();
+    s.device = std::make_unique<LocalDevice>(s.dataDir);
+    Services& services = s.world->services();
+    services.analytics = s.analytics.get();
+    services.social = s.social.get();
+    services.device = s.device.get();
+    services.framePumps.push_back([social = s.social.get()] { social->pump(); });
     registerScenes(*s.world);
     s.world->loadSceneNow(firstScene);
     return s;

@@ -1,10 +1,13 @@
 #pragma once
 // Builds a ready-to-run world for the programs: the saved profile opened from the data directory,
-// the scenes registered, the first scene loaded.
+// the local analytics, social and device services, the scenes registered, the first scene loaded.
 #include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "backends/local/AnalyticsFileSink.h"
+#include "backends/local/LocalDevice.h"
+#include "backends/local/LocalSocialSdk.h"
 #include "platform/core/World.h"
 #include "platform/services/KeyValueStore.h"
 
@@ -12,6 +15,10 @@ namespace hr {
 
 struct GameSession {
     std::unique_ptr<KeyValueStore> store;
+    // The services are declared before the world so that they outlive it.
+    std::unique_ptr<AnalyticsFileSink> analytics;
+    std::unique_ptr<LocalSocialSdk> social;
+    std::unique_ptr<LocalDevice> device;
     std::unique_ptr<World> world;
     std::string dataDir;
 };

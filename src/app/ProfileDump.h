@@ -4,14 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/JsonString.h"  // keeps jsonString at hand for the dump's callers
 #include "platform/services/KeyValueStore.h"
 
 namespace hr {
 
 std::string profileJson(const KeyValueStore& store);
-
-// `text` as a quoted JSON string. Valid UTF-8 passes through; bytes that are not valid UTF-8 become
-// U+FFFD, so the output is always valid JSON.
-std::string jsonString(std::string_view text);
 
 }  // namespace hr

@@ -324,6 +324,7 @@ void World::tick(float unscaledDeltaTime) {
     time_.deltaTime = unscaled * time_.timeScale;
     time_.unscaledTime += unscaled;
     time_.time += time_.deltaTime;
+    runFramePumps();
 
     fixedAccumulator_ += time_.deltaTime;
     // A tiny tolerance keeps 1/60 s frames from drifting a step late through rounding.
@@ -346,6 +347,12 @@ void World::tick(float unscaledDeltaTime) {
         pendingScene_.clear();
         doSceneLoad(name);
     }
+}
+
+void World::runFramePumps() {
+    // Pumps are registered at set-up; one must not add or remove pumps while it runs.
+    for (auto& pump : services_.framePumps)
+        if (pump) pump();
 }
 
 void World::runFixedStep() {

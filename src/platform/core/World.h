@@ -2,9 +2,9 @@
 // The world: owns every object, runs the frame schedule, keeps the scenes, time, random numbers,
 // input, physics and render-side state. One world per run.
 //
-// Frame order: input (written by the backend before tick) -> fixed steps (FixedUpdate, physics,
-// contact and trigger callbacks) -> pending starts -> Update -> due delayed removals ->
-// LateUpdate -> visibility and drawing -> removals -> scene load.
+// Frame order: input (written by the backend before tick) -> service pumps (services().framePumps)
+// -> fixed steps (FixedUpdate, physics, contact and trigger callbacks) -> pending starts -> Update ->
+// due delayed removals -> LateUpdate -> visibility and drawing -> removals -> scene load.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -113,6 +113,7 @@ private:
                   std::vector<std::pair<GameObject*, GameObject*>>& pairs);
     void awakeQueued();
     void awake(Component& comp);
+    void runFramePumps();
     void runFixedStep();
     void runStarts();
     void runList(std::vector<Component*>& list, void (Component::*fn)());

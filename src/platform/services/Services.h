@@ -1,9 +1,14 @@
 #pragma once
 // The outside services a world reaches through platform interfaces. The app fills these in with
 // real backends; tests use in-memory ones. A missing optional service is null.
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include "platform/services/AnalyticsSdk.h"
+#include "platform/services/Device.h"
 #include "platform/services/KeyValueStore.h"
+#include "platform/services/SocialSdk.h"
 
 namespace hr {
 
@@ -11,6 +16,12 @@ struct Services {
     // The saved profile. Never null while a world runs (the World supplies an in-memory store
     // when none was given).
     KeyValueStore* store = nullptr;
+    AnalyticsSdk* analytics = nullptr;
+    SocialSdk* social = nullptr;
+    Device* device = nullptr;
+    // Run by the world once per frame on the main thread, before the fixed steps: backends hand
+    // the results of their asynchronous work back to the game here.
+    std::vector<std::function<void()>> framePumps;
 };
 
 }  // namespace hr
