@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace hr {
 namespace {
@@ -67,7 +68,9 @@ MeshData box(Vec3 size, Vec3 c) {
     Vec3 h = size * 0.5f;
     const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const Vec3& n : normals) {
-        // Two axes spanning the face, ordered so the winding is counter-clockwise seen from outside.
+        // Two axes spanning the face. Every generator winds its triangles so that, through the
+        // camera's z flip into GL's right-handed view space, outside faces are counter-clockwise
+        // on screen: GL's default front face, so back-face culling works.
         Vec3 u = std::fabs(n.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
         Vec3 v = cross(n, u);
         auto base = static_cast<uint32_t>(m.vertices.size());
@@ -98,8 +101,8 @@ MeshData sphere(float r, int rings, int segments, Vec3 c) {
     for (int i = 0; i < rings; ++i)
         for (int j = 0; j < segments; ++j) {
             uint32_t a = uint32_t(i) * stride + uint32_t(j), b = a + stride;
-            addTriangle(m, a, a + 1, b);
-            addTriangle(m, a + 1, b + 1, b);
+            addTriangle(m, a, b, a + 1);
+            addTriangle(m, a + 1, b, b + 1);
         }
     finish(m);
     return m;
@@ -120,9 +123,9 @@ void cap(MeshData& m, float r, float y, float ny, int segments, Vec3 c) {
     for (int j = 0; j < segments; ++j) {
         uint32_t a = center + 1 + uint32_t(j);
         if (ny > 0)
-            addTriangle(m, center, a + 1, a);
-        else
             addTriangle(m, center, a, a + 1);
+        else
+            addTriangle(m, center, a + 1, a);
     }
 }
 }  // namespace
@@ -136,8 +139,8 @@ MeshData cylinder(float r, float height, int segments, Vec3 c) {
     auto stride = static_cast<uint32_t>(segments + 1);
     for (int j = 0; j < segments; ++j) {
         uint32_t a = base + uint32_t(j), b = a + stride;
-        addTriangle(m, a, b, a + 1);
-        addTriangle(m, a + 1, b, b + 1);
+        addTriangle(m, a, a + 1, b);
+        addTriangle(m, a + 1, b + 1, b);
     }
     cap(m, r, h, 1, segments, c);
     cap(m, r, -h, -1, segments, c);
@@ -158,7 +161,7 @@ MeshData cone(float r, float height, int segments, Vec3 baseCenter) {
         m.vertices.push_back({baseCenter + Vec3{std::cos(t0) * r, 0, std::sin(t0) * r}, n0});
         m.vertices.push_back({baseCenter + Vec3{std::cos(t1) * r, 0, std::sin(t1) * r}, n1});
         m.vertices.push_back({baseCenter + Vec3{0, height, 0}, nm});
-        addTriangle(m, base, base + 2, base + 1);
+        addTriangle(m, base, base + 1, base + 2);
     }
     cap(m, r, 0, -1, segments, baseCenter);
     finish(m);
@@ -169,8 +172,8 @@ MeshData plane(float w, float d) {
     MeshData m;
     float hw = w * 0.5f, hd = d * 0.5f;
     m.vertices = {{{-hw, 0, -hd}, {0, 1, 0}}, {{hw, 0, -hd}, {0, 1, 0}}, {{hw, 0, hd}, {0, 1, 0}}, {{-hw, 0, hd}, {0, 1, 0}}};
-    addTriangle(m, 0, 2, 1);
-    addTriangle(m, 0, 3, 2);
+    addTriangle(m, 0, 1, 2);
+    addTriangle(m, 0, 2, 3);
     finish(m);
     return m;
 }
@@ -196,7 +199,13 @@ void merge(MeshData& into, const MeshData& part, int subMesh, Vec3 offset, Quat 
     Vec3 invScale{scl.x != 0 ? 1 / scl.x : 0, scl.y != 0 ? 1 / scl.y : 0, scl.z != 0 ? 1 / scl.z : 0};
     for (const Vertex& v : part.vertices)
         into.vertices.push_back({offset + rotation * scale(v.position, scl), (rotation * scale(v.normal, invScale)).normalized()});
-    for (uint32_t i : part.indices) groups[size_t(subMesh)].push_back(base + i);
+    // A mirroring scale turns the triangles inside out; swapping two corners turns them back.
+    const bool mirrored = scl.x * scl.y * scl.z < 0;
+    for (size_t k = 0; k + 2 < part.indices.size(); k += 3) {
+        uint32_t a = part.indices[k], b = part.indices[k + 1], c = part.indices[k + 2];
+        if (mirrored) std::swap(b, c);
+        groups[size_t(subMesh)].insert(groups[size_t(subMesh)].end(), {base + a, base + b, base + c});
+    }
     into.indices.clear();
     into.subMeshes.clear();
     for (auto& g : groups) {

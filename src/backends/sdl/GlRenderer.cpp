@@ -1,0 +1,509 @@
+#include "backends/sdl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "backends/sdl/GlShaders.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/BlobShadow.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/SpriteGeometry.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLayout.h"
+#include "platform/render/Utf8.h"
+
+namespace hr {
+namespace {
+
+// The look: one warm key light from above and a little in front, a bright sky-blue ambient above
+// and a warm bounce from the field below. Tuned so a top face shows its material colour at about
+// full strength and sides stay bright.
+const Vec3 kLightDirection = Vec3{-0.3f, 1.0f, -0.55f}.normalized();  // toward the light
+const Vec3 kLightColor{0.46f, 0.44f, 0.40f};
+const Vec3 kSkyAmbient{0.68f, 0.70f, 0.74f};
+const Vec3 kGroundAmbient{0.52f, 0.48f, 0.42f};
+constexpr float kFogStart = 45.0f;  // units from the camera where the distance haze begins
+constexpr float kFogEnd = 140.0f;
+constexpr float kTextPadding = 0.3f;  // of a text field's character size, left of its text
+constexpr int kSpritePadding = 8;     // texels between sprites, so mipmaps do not bleed
+
+Mat4 multiply(const Mat4& a, const Mat4& b) {
+    Mat4 r{};
+    for (int c = 0; c < 4; ++c)
+        for (int row = 0; row < 4; ++row) {
+            float s = 0;
+            for (int k = 0; k < 4; ++k) s += a[k * 4 + row] * b[c * 4 + k];
+            r[c * 4 + row] = s;
+        }
+    return r;
+}
+
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+Color lerpColor(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+Mat4 worldMatrix(const GameObject& o) { return modelMatrix(o.position(), o.rotation(), o.lossyScale()); }
+
+}  // namespace
+
+GlRenderer::GlRenderer() = default;
+GlRenderer::~GlRenderer() { release(false); }
+
+bool GlRenderer::init() {
+    if (ready_) return true;
+    meshProgram_ = gl::buildProgram(gl::kMeshVertex, gl::kMeshFragment, "mesh");
+    shadowProgram_ = gl::buildProgram(gl::kShadowVertex, gl::kShadowFragment, "shadow");
+    quadProgram_ = gl::buildProgram(gl::kQuadVertex, gl::kQuadFragment, "quad");
+    if (!meshProgram_ || !shadowProgram_ || !quadProgram_) {
+        release(false);
+        return false;
+    }
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadBuffer_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    const auto stride = GLsizei(sizeof(Vertex2D));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, mode)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &spriteTexture_);
+    glGenTextures(1, &glyphTexture_);
+    spriteVersion_ = UINT32_MAX;
+    glyphGeneration_ = UINT32_MAX;
+    if (!font_.hasFont()) font_.loadDefault();
+
+    glUseProgram(quadProgram_);
+    glUniform1i(glGetUniformLocation(quadProgram_, "u_sprites"), 0);
+    glUniform1i(glGetUniformLocation(quadProgram_, "u_glyphs"), 1);
+    ready_ = true;
+    return true;
+}
+
+void GlRenderer::release(bool contextLost) {
+    if (!contextLost) {
+        for (auto& [id, m] : meshes_) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vertices);
+            glDeleteBuffers(1, &m.indices);
+        }
+        if (meshProgram_) glDeleteProgram(meshProgram_);
+        if (shadowProgram_) glDeleteProgram(shadowProgram_);
+        if (quadProgram_) glDeleteProgram(quadProgram_);
+        if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+        if (quadBuffer_) glDeleteBuffers(1, &quadBuffer_);
+        if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
+        if (spriteTexture_) glDeleteTextures(1, &spriteTexture_);
+        if (glyphTexture_) glDeleteTextures(1, &glyphTexture_);
+    }
+    meshes_.clear();
+    spriteRects_.clear();
+    meshProgram_ = shadowProgram_ = quadProgram_ = 0;
+    instanceBuffer_ = quadBuffer_ = quadVao_ = spriteTexture_ = glyphTexture_ = 0;
+    instanceCapacity_ = quadCapacity_ = 0;
+    spriteVersion_ = glyphGeneration_ = UINT32_MAX;
+    ready_ = false;
+}
+
+GlRenderer::GpuMesh* GlRenderer::gpuMesh(MeshId id) {
+    if (auto it = meshes_.find(id); it != meshes_.end()) return &it->second;
+    const MeshData* data = MeshLibrary::get(id);
+    if (!data || data->indices.empty()) return nullptr;
+    GpuMesh m;
+    m.data = data;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vertices);
+    glGenBuffers(1, &m.indices);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data->vertices.size() * sizeof(Vertex)), data->vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data->indices.size() * sizeof(uint32_t)), data->indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    return &meshes_.emplace(id, m).first->second;
+}
+
+void GlRenderer::ensureSpriteAtlas() {
+    if (spriteVersion_ == SpriteLibrary::version()) return;
+    spriteVersion_ = SpriteLibrary::version();
+    spriteRects_.clear();
+    std::vector<SpriteId> ids;
+    for (SpriteId id = 1; SpriteLibrary::get(id); ++id)
+        if (SpriteLibrary::get(id)->width > 0 && SpriteLibrary::get(id)->height > 0) ids.push_back(id);
+    // Tallest first packs shelves tightly.
+    std::sort(ids.begin(), ids.end(), [](SpriteId a, SpriteId b) { return SpriteLibrary::get(a)->height > SpriteLibrary::get(b)->height; });
+
+    int size = 512;
+    std::vector<std::pair<SpriteId, AtlasRect>> placed;
+    for (; size <= 4096; size *= 2) {
+        AtlasPacker packer(size, size, kSpritePadding);
+        placed.clear();
+        bool fits = true;
+        for (SpriteId id : ids) {
+            const ImageData* img = SpriteLibrary::get(id);
+            auto spot = packer.insert(img->width + kSpritePadding, img->height + kSpritePadding);
+            if (!spot) {
+                fits = false;
+                break;
+            }
+            placed.push_back({id, {spot->x + kSpritePadding / 2, spot->y + kSpritePadding / 2, img->width, img->height}});
+        }
+        if (fits) break;
+    }
+    size = std::min(size, 4096);
+    // Transparent white everywhere, so filtering at sprite edges never darkens a tint.
+    std::vector<uint8_t> pixels(size_t(size) * size_t(size) * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255, pixels[i + 3] = 0;
+    for (auto& [id, rect] : placed) {
+        const ImageData* img = SpriteLibrary::get(id);
+        if (img->rgba.size() < size_t(img->width) * size_t(img->height) * 4) continue;
+        for (int y = 0; y < img->height; ++y)
+            std::memcpy(&pixels[(size_t(rect.y + y) * size_t(size) + size_t(rect.x)) * 4], &img->rgba[size_t(y) * size_t(img->width) * 4],
+                        size_t(img->width) * 4);
+        float s = float(size);
+        spriteRects_[id] = {(float(rect.x) + 0.5f) / s, (float(rect.y) + 0.5f) / s, (float(rect.x + rect.width) - 0.5f) / s,
+                            (float(rect.y + rect.height) - 0.5f) / s};
+    }
+    if (placed.size() < ids.size()) log::error("RENDER: sprites do not fit a 4096 atlas; some are not drawn");
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    roundedSprite_ = SpriteLibrary::find("rounded");
+}
+
+void GlRenderer::uploadGlyphs() {
+    if (!font_.dirty() && glyphGeneration_ == font_.generation()) return;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, glyphTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font_.pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    font_.markUploaded();
+    glyphGeneration_ = font_.generation();
+}
+
+void GlRenderer::uploadInstances(const std::vector<InstanceData>& data) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    size_t bytes = data.size() * sizeof(InstanceData);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max<size_t>(bytes + bytes / 2, 64 * sizeof(InstanceData));
+    }
+    // Orphaning the old storage lets the driver keep drawing from it while we fill the new one.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data.data());
+}
+
+void GlRenderer::bindInstanceAttributes(size_t first) {
+    // GLES 3.0 has no base instance, so each batch points the per-instance attributes at its
+    // own slice of the shared buffer.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto stride = GLsizei(sizeof(InstanceData));
+    const size_t base = first * sizeof(InstanceData);
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(2 + i);
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * 16));
+        glVertexAttribDivisor(2 + i, 1);
+    }
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+    glVertexAttribDivisor(6, 1);
+}
+
+void GlRenderer::drawBatch(const InstanceBatch& b) {
+    GpuMesh* m = gpuMesh(b.mesh);
+    if (!m || b.subMesh >= m->data->subMeshes.size() || b.instanceCount == 0) return;
+    const SubMesh& sm = m->data->subMeshes[b.subMesh];
+    if (sm.indexCount == 0) return;
+    glBindVertexArray(m->vao);
+    bindInstanceAttributes(b.firstInstance);
+    glUniform1f(glGetUniformLocation(meshProgram_, "u_unlit"), b.material.unlit ? 1.0f : 0.0f);
+    glFrontFace(b.mirrored ? GL_CW : GL_CCW);
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(size_t(sm.firstIndex) * sizeof(uint32_t)), GLsizei(b.instanceCount));
+    ++stats_.drawCalls;
+    stats_.triangles += int64_t(sm.indexCount / 3) * b.instanceCount;
+}
+
+void GlRenderer::collectParticles(World& world) {
+    particles_.clear();
+    world.forEachObject([&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        for (const auto& c : o.components()) {
+            auto* e = dynamic_cast<const ParticleEmitter*>(c.get());
+            if (!e || !e->enabled()) continue;
+            for (const ParticleEmitter::Particle& p : e->particles()) {
+                float t = e->lifetime > 0 ? clamp01(p.age / e->lifetime) : 1.0f;
+                Color col = lerpColor(e->color, e->colorEnd, t);
+                if (col.a <= 0.01f) continue;
+                float size = e->size * (1.0f - 0.35f * t);
+                // Tumbling makes the little cubes sparkle as the light catches their faces.
+                Quat spin = Quat::euler(p.age * 420.0f + p.velocity.x * 40.0f, p.age * 300.0f + p.velocity.z * 40.0f, 0);
+                Mat4 m = modelMatrix(p.position, spin, {size, size, size});
+                ParticleInstance pi{};
+                std::memcpy(pi.data.model, m.data(), sizeof pi.data.model);
+                pi.data.color[0] = col.r, pi.data.color[1] = col.g, pi.data.color[2] = col.b, pi.data.color[3] = col.a;
+                pi.layer = o.layer();
+                particles_.push_back(pi);
+            }
+        }
+    });
+}
+
+void GlRenderer::render(World& world, int width, int height) {
+    stats_ = {};
+    if (!ready_) return;
+    blinkClock_ = world.time().unscaledTime;
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    ensureSpriteAtlas();
+    collectParticles(world);
+    std::vector<Camera*> cameras = world.render().activeCameras();
+    if (cameras.empty()) {
+        glClearColor(0.1f, 0.1f, 0.12f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    for (size_t i = 0; i < cameras.size(); ++i) drawCamera(world, *cameras[i], i == 0);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::addVertex(const Mat4& m, float x, float y, float u, float v, Color c, float mode) {
+    Vertex2D out;
+    out.x = m[0] * x + m[4] * y + m[12];
+    out.y = m[1] * x + m[5] * y + m[13];
+    out.z = m[2] * x + m[6] * y + m[14];
+    out.u = u, out.v = v;
+    out.r = toByte(c.r), out.g = toByte(c.g), out.b = toByte(c.b), out.a = toByte(c.a);
+    out.mode = mode;
+    quadVertices_.push_back(out);
+}
+
+void GlRenderer::addSprite(const Mat4& model, SpriteId sprite, Color color, Vec2 size, float fill, bool radial,
+                           bool solidWhenEmpty) {
+    if (color.a <= 0) return;
+    SpriteRect rect{0, 0, 1, 1};
+    float mode = 0;
+    if (auto it = spriteRects_.find(sprite); it != spriteRects_.end()) {
+        rect = it->second;
+    } else if (solidWhenEmpty) {
+        mode = 1;
+    } else {
+        return;
+    }
+    for (const hr::QuadVertex& q : filledQuad(fill, radial))
+        addVertex(model, q.position.x * size.x, q.position.y * size.y, rect.u0 + (rect.u1 - rect.u0) * q.uv.x,
+                  rect.v0 + (rect.v1 - rect.v0) * q.uv.y, color, mode);
+}
+
+float GlRenderer::addText(const Mat4& model, const std::string& text, Color color, float cs, TextAnchor anchor,
+                          bool outline, Vec2 offset) {
+    if (text.empty() || color.a <= 0) return 0;
+    std::u32string cps = utf8::decode(text);
+    TextBlock block = layoutText(cps, [&](char32_t c) { return font_.advance(c); }, anchor);
+    const float mode = outline ? 3.0f : 2.0f;
+    for (const PlacedChar& pc : block.chars) {
+        GlyphQuad g = font_.glyph(pc.codepoint);
+        if (!g.visible) continue;
+        float x0 = (pc.x + g.x0) * cs + offset.x, x1 = (pc.x + g.x1) * cs + offset.x;
+        float y0 = (pc.lineY + g.y0) * cs + offset.y, y1 = (pc.lineY + g.y1) * cs + offset.y;
+        addVertex(model, x0, y0, g.u0, g.v1, color, mode);
+        addVertex(model, x1, y0, g.u1, g.v1, color, mode);
+        addVertex(model, x1, y1, g.u1, g.v0, color, mode);
+        addVertex(model, x0, y0, g.u0, g.v1, color, mode);
+        addVertex(model, x1, y1, g.u1, g.v0, color, mode);
+        addVertex(model, x0, y1, g.u0, g.v0, color, mode);
+    }
+    return block.width * cs;
+}
+
+void GlRenderer::addTextField(const Mat4& model, const TextInputField& f) {
+    addSprite(model, roundedSprite_, f.background, f.size, 1.0f, false, true);
+    const float cs = f.characterSize;
+    const float left = -f.size.x * 0.5f + kTextPadding * cs;
+    const bool empty = f.text.empty();
+    Color c = f.color;
+    if (empty) c.a *= 0.45f;
+    float width = addText(model, empty ? f.placeholder : f.text, c, cs, TextAnchor::Left, false, {left, 0});
+    // A caret that blinks twice a second while the field takes typing.
+    if (f.focused && std::fmod(blinkClock_, 1.0) < 0.5) {
+        float x = left + (empty ? 0 : width) + 0.04f * cs, w = 0.07f * cs, h = 0.42f * cs;
+        for (auto [px, py] : {std::pair{x, -h}, {x + w, -h}, {x + w, h}, {x, -h}, {x + w, h}, {x, h}})
+            addVertex(model, px, py, 0, 0, f.color, 1);
+    }
+}
+
+void GlRenderer::drawCamera(World& world, Camera& cam, bool firstCamera) {
+    glDepthMask(GL_TRUE);
+    if (firstCamera || !cam.clearDepthOnly) {
+        const Color& c = cam.clearColor;
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    const Mat4 viewProj = multiply(cam.projectionMatrix(), cam.viewMatrix());
+    const GameObject& camObj = cam.gameObject();
+    const Vec3 camPos = camObj.position(), camForward = camObj.forward();
+    const uint32_t mask = cam.cullingMask;
+
+    items_.clear();
+    shadows_.clear();
+    quadVertices_.clear();
+    quadItems_.clear();
+    uint32_t order = 0;
+    for (Renderer* r : world.render().renderers()) {
+        if (!r || !r->isVisible() || !r->isActiveAndEnabled()) continue;
+        const GameObject& o = r->gameObject();
+        if (!(mask & (1u << (o.layer() & 31)))) continue;
+        ++order;
+        if (auto* mr = dynamic_cast<const MeshRenderer*>(r)) {
+            const MeshData* md = MeshLibrary::get(mr->mesh());
+            if (!md) continue;
+            items_.push_back({mr->mesh(), uint32_t(md->subMeshes.size()), mr->materials.data(), uint32_t(mr->materials.size()),
+                              worldMatrix(o)});
+            if (mr->castShadow && !cam.orthographic)
+                if (auto s = blobShadow(r->worldBounds())) shadows_.push_back(*s);
+            continue;
+        }
+        const auto first = uint32_t(quadVertices_.size());
+        const Mat4 model = worldMatrix(o);
+        if (auto* s = dynamic_cast<const SpriteRenderer*>(r)) {
+            addSprite(model, s->sprite, s->color, s->size, 1.0f, false, false);
+        } else if (auto* img = dynamic_cast<const Image*>(r)) {
+            addSprite(model, img->sprite, img->color, img->size, img->fillAmount, img->radial, true);
+        } else if (auto* t = dynamic_cast<const TextMesh*>(r)) {
+            addText(model, t->text, t->color, t->characterSize, t->anchor, t->outline);
+        } else if (auto* ct = dynamic_cast<const CanvasText*>(r)) {
+            addText(model, ct->text, ct->color, ct->characterSize, ct->anchor, ct->outline);
+        } else if (auto* f = dynamic_cast<const TextInputField*>(r)) {
+            addTextField(model, *f);
+        }
+        const auto count = uint32_t(quadVertices_.size()) - first;
+        if (count) quadItems_.push_back({r->sortingOrder, dot(o.position() - camPos, camForward), order, first, count});
+    }
+
+    BatchSet set = buildInstanceBatches(items_);
+    uploads_ = std::move(set.instances);
+    const size_t shadowFirst = uploads_.size();
+    uploads_.insert(uploads_.end(), shadows_.begin(), shadows_.end());
+    const size_t particleFirst = uploads_.size();
+    for (const ParticleInstance& p : particles_)
+        if (mask & (1u << (p.layer & 31))) uploads_.push_back(p.data);
+    const size_t particleCount = uploads_.size() - particleFirst;
+    uploadInstances(uploads_);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "u_viewProj"), 1, GL_FALSE, viewProj.data());
+    glUniform3f(glGetUniformLocation(meshProgram_, "u_lightDir"), kLightDirection.x, kLightDirection.y, kLightDirection.z);
+    glUniform3f(glGetUniformLocation(meshProgram_, "u_lightColor"), kLightColor.x, kLightColor.y, kLightColor.z);
+    glUniform3f(glGetUniformLocation(meshProgram_, "u_skyAmbient"), kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
+    glUniform3f(glGetUniformLocation(meshProgram_, "u_groundAmbient"), kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
+    glUniform3f(glGetUniformLocation(meshProgram_, "u_cameraPos"), camPos.x, camPos.y, camPos.z);
+    glUniform3f(glGetUniformLocation(meshProgram_, "u_fogColor"), cam.clearColor.r, cam.clearColor.g, cam.clearColor.b);
+    if (cam.orthographic)
+        glUniform2f(glGetUniformLocation(meshProgram_, "u_fogRange"), 1e9f, 2e9f);
+    else
+        glUniform2f(glGetUniformLocation(meshProgram_, "u_fogRange"), kFogStart, kFogEnd);
+    for (const InstanceBatch& b : set.batches)
+        if (!b.transparent) drawBatch(b);
+    glFrontFace(GL_CCW);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    if (!shadows_.empty())
+        if (GpuMesh* plane = gpuMesh(MeshLibrary::plane())) {
+            glUseProgram(shadowProgram_);
+            glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "u_viewProj"), 1, GL_FALSE, viewProj.data());
+            glBindVertexArray(plane->vao);
+            bindInstanceAttributes(shadowFirst);
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(plane->data->indices.size()), GL_UNSIGNED_INT, nullptr,
+                                    GLsizei(shadows_.size()));
+            ++stats_.drawCalls;
+            stats_.triangles += int64_t(plane->data->indices.size() / 3) * int64_t(shadows_.size());
+        }
+
+    glUseProgram(meshProgram_);
+    for (const InstanceBatch& b : set.batches)
+        if (b.transparent) drawBatch(b);
+    glFrontFace(GL_CCW);
+    if (particleCount)
+        if (GpuMesh* cube = gpuMesh(MeshLibrary::cube())) {
+            glBindVertexArray(cube->vao);
+            bindInstanceAttributes(particleFirst);
+            glUniform1f(glGetUniformLocation(meshProgram_, "u_unlit"), 0.55f);
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(cube->data->indices.size()), GL_UNSIGNED_INT, nullptr,
+                                    GLsizei(particleCount));
+            ++stats_.drawCalls;
+            stats_.triangles += int64_t(cube->data->indices.size() / 3) * int64_t(particleCount);
+        }
+
+    if (!quadItems_.empty()) {
+        // Lower sorting orders first; within one order, far before near so blending stacks right.
+        std::sort(quadItems_.begin(), quadItems_.end(), [](const QuadItem& a, const QuadItem& b) {
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+            if (a.depth != b.depth) return a.depth > b.depth;
+            return a.order < b.order;
+        });
+        sortedQuads_.clear();
+        for (const QuadItem& q : quadItems_)
+            sortedQuads_.insert(sortedQuads_.end(), quadVertices_.begin() + q.first, quadVertices_.begin() + q.first + q.count);
+        uploadGlyphs();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, glyphTexture_);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(quadProgram_);
+        glUniformMatrix4fv(glGetUniformLocation(quadProgram_, "u_viewProj"), 1, GL_FALSE, viewProj.data());
+        glBindVertexArray(quadVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+        size_t bytes = sortedQuads_.size() * sizeof(Vertex2D);
+        if (bytes > quadCapacity_) quadCapacity_ = bytes + bytes / 2;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadCapacity_), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), sortedQuads_.data());
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(sortedQuads_.size()));
+        ++stats_.drawCalls;
+        stats_.triangles += int64_t(sortedQuads_.size() / 3);
+    }
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace hr

@@ -1,0 +1,120 @@
+#pragma once
+// Draws a world with OpenGL ES 3.0: for each active camera in depth order, the lit meshes as
+// instanced batches, the blob shadows, the particles, then sprites, images and texts sorted by
+// sorting order and distance in a single textured-quad stream. Draw calls stay flat as crowds
+// grow: one per (mesh, sub-mesh, material) batch plus a handful per camera.
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "backends/sdl/FontAtlas.h"
+#include "platform/render/AtlasPacker.h"
+#include "platform/render/InstanceBatching.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Text.h"
+
+namespace hr {
+
+class World;
+class Camera;
+class Renderer;
+class TextMesh;
+class TextInputField;
+
+struct FrameStats {
+    int drawCalls = 0;
+    int64_t triangles = 0;
+};
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Builds programs and buffers in the current context; false when the context cannot.
+    bool init();
+    // Lets go of every GL object. With `contextLost` the names are forgotten, not deleted: the
+    // context that owned them is gone. init() builds everything again.
+    void release(bool contextLost);
+    bool ready() const { return ready_; }
+
+    void render(World& world, int width, int height);
+    const FrameStats& stats() const { return stats_; }
+    FontAtlas& font() { return font_; }
+
+    struct Vertex2D {
+        float x, y, z;
+        float u, v;
+        uint8_t r, g, b, a;
+        float mode;  // 0 sprite, 1 plain colour, 2 text, 3 text with outline
+    };
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vertices = 0, indices = 0;
+        const MeshData* data = nullptr;
+    };
+    struct SpriteRect {
+        float u0, v0, u1, v1;
+    };
+    struct QuadItem {
+        int sortingOrder;
+        float depth;  // distance along the camera's view
+        uint32_t order;  // registration order, for a stable sort
+        uint32_t first, count;
+    };
+
+    void drawCamera(World& world, Camera& cam, bool firstCamera);
+    GpuMesh* gpuMesh(MeshId id);
+    void ensureSpriteAtlas();
+    void uploadGlyphs();
+    void uploadInstances(const std::vector<InstanceData>& data);
+    void bindInstanceAttributes(size_t firstInstance);
+    void drawBatch(const InstanceBatch& b);
+    void collectParticles(World& world);
+
+    // 2D geometry appended to quadVertices_, in the object's x-y plane (model matrix).
+    void addSprite(const Mat4& model, SpriteId sprite, Color color, Vec2 size, float fill, bool radial, bool solidWhenEmpty);
+    // Returns the width of the widest line, in world units before the model's scale.
+    float addText(const Mat4& model, const std::string& text, Color color, float characterSize, TextAnchor anchor,
+                  bool outline, Vec2 offset = {});
+    void addTextField(const Mat4& model, const TextInputField& field);
+    void addVertex(const Mat4& model, float x, float y, float u, float v, Color color, float mode);
+
+    bool ready_ = false;
+    GLuint meshProgram_ = 0, shadowProgram_ = 0, quadProgram_ = 0;
+    GLuint instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;
+    GLuint quadVao_ = 0, quadBuffer_ = 0;
+    size_t quadCapacity_ = 0;
+    GLuint spriteTexture_ = 0, glyphTexture_ = 0;
+    uint32_t spriteVersion_ = UINT32_MAX;
+    uint32_t glyphGeneration_ = UINT32_MAX;
+    std::unordered_map<MeshId, GpuMesh> meshes_;
+    std::unordered_map<SpriteId, SpriteRect> spriteRects_;
+    SpriteId roundedSprite_ = 0;
+
+    FontAtlas font_;
+    FrameStats stats_;
+    double blinkClock_ = 0;
+
+    // Scratch space reused every frame.
+    std::vector<MeshDrawItem> items_;
+    std::vector<InstanceData> shadows_;
+    struct ParticleInstance {
+        InstanceData data;
+        int layer;
+    };
+    std::vector<ParticleInstance> particles_;
+    std::vector<InstanceData> uploads_;
+    std::vector<Vertex2D> quadVertices_;
+    std::vector<Vertex2D> sortedQuads_;
+    std::vector<QuadItem> quadItems_;
+};
+
+}  // namespace hr
