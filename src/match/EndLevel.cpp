@@ -1,0 +1,16 @@
+#include "match/EndLevel.h"
+
+#include "match/MatchLinks.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "state/SceneNames.h"
+
+namespace hr {
+
+void EndLevel::Start() {
+    World& w = world();
+    ObjectRef row = w.find(match::kHeroRow);
+    if (!w.find(names::kHero) || row->localPosition().y >= kHiddenRowHeight) w.destroy(row);
+}
+
+}  // namespace hr

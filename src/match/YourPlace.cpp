@@ -1,0 +1,37 @@
+#include "match/YourPlace.h"
+
+#include <array>
+
+#include "arena/Visuals.h"
+#include "match/MatchLinks.h"
+#include "match/MatchReports.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "state/SceneNames.h"
+
+namespace hr {
+
+std::string YourPlace::placeLabel(float rowHeight) {
+    struct Place {
+        float height;
+        const char* label;
+    };
+    // Exact heights: the board only ever places rows at these values.
+    static constexpr std::array<Place, 6> kPlaces{
+        {{0.0f, "1st"}, {-0.5f, "2nd"}, {-1.0f, "3rd"}, {-1.5f, "4th"}, {-2.0f, "5th"}, {-2.5f, "6th"}}};
+    for (const Place& p : kPlaces)
+        if (rowHeight == p.height) return p.label;
+    return "-";
+}
+
+void YourPlace::Start() {
+    World& w = world();
+    const float height = w.find(match::kHeroRow)->localPosition().y;
+    ss = "-";
+    if (w.find(names::kHero)) ss = placeLabel(height);
+    match::reportPlaceShown();
+    arena::showText(objectRef(), ss);
+    destroySelf();
+}
+
+}  // namespace hr

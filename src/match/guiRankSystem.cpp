@@ -1,0 +1,107 @@
+#include "match/guiRankSystem.h"
+
+#include <string>
+
+#include "arena/Controll.h"
+#include "arena/Visuals.h"
+#include "match/MatchLinks.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/Utf8.h"
+
+namespace hr {
+namespace {
+
+std::string firstCharacters(const std::string& text, size_t count) {
+    std::u32string points = utf8::decode(text);
+    if (points.size() <= count) return text;
+    std::string out;
+    for (size_t i = 0; i < count; ++i) utf8::append(out, points[i]);
+    return out;
+}
+
+// Two gone leaders are the same empty entry; live ones compare by identity.
+bool sameLeader(const ObjectRef& a, const ObjectRef& b) {
+    const bool aGone = !a, bGone = !b;
+    if (aGone || bGone) return aGone && bGone;
+    return a == b;
+}
+
+}  // namespace
+
+void guiRankSystem::Awake() {
+    if (unitsTemp.size() < kLeaders) unitsTemp.resize(kLeaders);
+    if (unitsScore.size() < kLeaders) unitsScore.resize(kLeaders);
+}
+
+ObjectRef guiRankSystem::row(int i) const {
+    return i >= 0 && static_cast<size_t>(i) < unitsGUI.size() ? unitsGUI[static_cast<size_t>(i)] : ObjectRef{};
+}
+
+ObjectRef guiRankSystem::leader(int i) const {
+    return i >= 0 && static_cast<size_t>(i) < units.size() ? units[static_cast<size_t>(i)] : ObjectRef{};
+}
+
+void guiRankSystem::Update() {
+    timer += world().deltaTime();
+    if (timer <= kRefreshSeconds) return;
+    timer = 0;
+    if (!colSet) {
+        SetColor();
+        colSet = true;
+    }
+    GetData();
+}
+
+void guiRankSystem::SetColor() {
+    for (int i = 0; i < kLeaders; ++i) {
+        auto* crowd = leader(i)->get<Controll>();
+        GameObject* r = row(i).get();
+        if (!crowd || !r) continue;
+        for (const ObjectRef& child : r->children()) {
+            if (child->name() == match::kRowBackground) arena::tint(child, crowd->colorPlayer);
+            else if (child->name() == match::kRowName) arena::showText(child, firstCharacters(crowd->names, kNameLength));
+        }
+    }
+}
+
+bool guiRankSystem::alreadyPlaced(ObjectRef candidate, int placedCount) const {
+    for (int j = 0; j < placedCount; ++j)
+        if (sameLeader(unitsTemp[static_cast<size_t>(j)], candidate)) return true;
+    return false;
+}
+
+void guiRankSystem::GetData() {
+    World& w = world();
+    for (int i = 0; i < kLeaders; ++i) {
+        ObjectRef l = leader(i);
+        if (l) {
+            auto* crowd = l->get<Controll>();
+            unitsScore[static_cast<size_t>(i)] = crowd ? crowd->countPet : 0;
+        } else {
+            unitsScore[static_cast<size_t>(i)] = 0;
+            w.destroy(row(i));
+        }
+    }
+    for (int place = 1; place <= kLeaders; ++place) {
+        tempScore = -1;
+        for (int i = 0; i < kLeaders; ++i) {
+            const int32_t score = unitsScore[static_cast<size_t>(i)];
+            if (score > tempScore && !alreadyPlaced(leader(i), place - 1)) {
+                tempScore = score;
+                unitsTemp[static_cast<size_t>(place - 1)] = leader(i);
+                tempUnit = i;
+            }
+        }
+        GameObject* shown = row(tempUnit).get();
+        if (!shown) return;
+        shown->setLocalPosition({0, placeHeight(place), 0});
+        arena::showText(shown->findChild(match::kRowCount), std::to_string(tempScore));
+    }
+}
+
+void guiRankSystem::FixedUpdate() {
+    if (GameObject* first = unitsTemp.empty() ? nullptr : unitsTemp[0].get()) crown->setPosition(first->position());
+}
+
+}  // namespace hr
