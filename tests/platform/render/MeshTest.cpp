@@ -1,0 +1,67 @@
+// Back-face culling is on in the renderer, so every generated mesh must show its outside as front
+// faces through the real camera matrices (the left-handed world, flipped to GL's view space).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+
+namespace hr::test {
+namespace {
+
+using Mat4 = std::array<float, 16>;
+
+Vec3 project(const Mat4& proj, const Mat4& view, Vec3 p) {
+    float v[4], c[4];
+    for (int r = 0; r < 4; ++r) v[r] = view[r] * p.x + view[4 + r] * p.y + view[8 + r] * p.z + view[12 + r];
+    for (int r = 0; r < 4; ++r) c[r] = proj[r] * v[0] + proj[4 + r] * v[1] + proj[8 + r] * v[2] + proj[12 + r] * v[3];
+    return {c[0] / c[3], c[1] / c[3], c[2] / c[3]};
+}
+
+class MeshWindingTest : public ::testing::Test {
+protected:
+    // Counts the triangles that are clockwise on screen (GL's back faces) when a camera looks at
+    // each triangle from outside, along its normal.
+    int backFacing(const MeshData& m) {
+        int back = 0;
+        for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+            const Vertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+            Vec3 n = (a.normal + b.normal + c.normal).normalized();
+            Vec3 centre = (a.position + b.position + c.position) / 3;
+            Vec3 up = std::fabs(n.y) > 0.9f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+            cam_.setPosition(centre + n * 4);
+            cam_.setRotation(Quat::lookRotation(-n, up));
+            Mat4 p = camera_.projectionMatrix(), v = camera_.viewMatrix();
+            Vec3 A = project(p, v, a.position), B = project(p, v, b.position), C = project(p, v, c.position);
+            float area = (B.x - A.x) * (C.y - A.y) - (C.x - A.x) * (B.y - A.y);
+            if (area < -1e-7f) ++back;
+        }
+        return back;
+    }
+    World world_;
+    GameObject& cam_ = world_.create("cam");
+    Camera& camera_ = cam_.add<Camera>();
+};
+
+TEST_F(MeshWindingTest, EveryPrimitiveFacesOutward) {
+    EXPECT_EQ(backFacing(meshgen::box({1, 2, 3})), 0);
+    EXPECT_EQ(backFacing(meshgen::sphere(0.5f)), 0);
+    EXPECT_EQ(backFacing(meshgen::cylinder(0.5f, 1)), 0);
+    EXPECT_EQ(backFacing(meshgen::cone(0.5f, 1)), 0);
+    EXPECT_EQ(backFacing(meshgen::plane(2, 2)), 0);
+    EXPECT_EQ(backFacing(meshgen::quad(1, 1)), 0);
+}
+
+TEST_F(MeshWindingTest, MergedPartsFaceOutwardEvenWhenMirrored) {
+    MeshData model;
+    meshgen::merge(model, meshgen::sphere(0.3f), 0, {1, 0, 0});
+    meshgen::merge(model, meshgen::cone(0.3f, 0.5f), 1, {-1, 0, 0}, Quat::euler(0, 30, 0), {-1, 1, 1});
+    meshgen::merge(model, meshgen::box({1, 1, 1}), 1, {0, 1, 0}, Quat::identity(), {1, -2, 1});
+    ASSERT_EQ(model.subMeshes.size(), 2u);
+    EXPECT_EQ(backFacing(model), 0);
+}
+
+}  // namespace
+}  // namespace hr::test
