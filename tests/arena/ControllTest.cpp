@@ -603,6 +603,19 @@ TEST_F(ControllClashTest, TheEatersOwnShieldPlaysNoPart) {
     EXPECT_EQ(bot().countPet, 2);
 }
 
+TEST_F(ControllClashTest, RunningIntoRivalPetsEatsThemThroughPhysicsContacts) {
+    twoCrowdsWithMemberPets();
+    // The bot's pets stand around it at (20, 0, 0); the hero runs there along +x.
+    GameObject& heroObj = *leaders[0].leader;
+    heroObj.setRotation(Quat::euler(0, 90, 0));
+    hero().speed = 10;
+    hero().StartedGame = true;
+    driver.runSeconds(2.5);
+    EXPECT_LT(bot().countPet, 3);
+    EXPECT_EQ(hero().scoreAll, 50 * (3 - bot().countPet));
+    EXPECT_EQ(activePets(bot()), bot().countPet);
+}
+
 TEST(ControllAbsorbTest, OnlyStrictlyLargerCrowdsAbsorbUnshieldedLeaders) {
     struct Case {
         int heroCount, botCount;
