@@ -372,6 +372,71 @@ TEST_F(MatchFixture, WithoutAdsEveryRequestIsSkippedAndTheMatchEndsNormally) {
     EXPECT_EQ(timeScale(), 1.0f);
 }
 
+// ---------------------------------------------------------------- analytics
+
+using Params = std::vector<std::pair<std::string, std::string>>;
+
+Params ownParameters(const RecordingAnalytics::Event& e) {
+    return Params(e.parameters.begin() + 2, e.parameters.end());  // after the device id and time stamp
+}
+
+TEST_F(MatchFixture, ReportsTheStartWithTheRaisedMatchCount) {
+    store.setInt(profile::kNumLvlPlayer, 41);
+    build();
+    const auto* start = analytics.last("level_start");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->parameters[0].first, "deviceUniqueIdentifier");
+    EXPECT_EQ(start->parameters[1].first, "timeStamp");
+    EXPECT_EQ(ownParameters(*start), (Params{{"level_number", "1"},
+                                             {"level_name", "stage_1"},
+                                             {"level_count", "42"},
+                                             {"level_diff", "easy"},
+                                             {"level_loop", "1"},
+                                             {"level_random", "0"},
+                                             {"level_type", "normal"}}));
+}
+
+TEST_F(MatchFixture, ReportsTheFinishWithPlayTimeProgressAndContinue) {
+    struct Case {
+        float playSeconds;
+        int continued;
+        const char* time;
+        const char* progress;
+    };
+    for (const Case& c : {Case{150.7f, 1, "150", "125"}, Case{119.9f, 0, "119", "99"}, Case{120, 0, "120", "100"},
+                          Case{0.4f, 0, "0", "0"}}) {
+        MatchScene scene;
+        scene.store.setInt(profile::kNumLvlPlayer, 2);
+        scene.build();
+        scene.system().timerMetrica = c.playSeconds;
+        scene.system().continues = c.continued;
+        scene.world.find(names::kMainSystem)->sendMessage(messages::kGameFinished);
+        const auto* finish = scene.analytics.last("level_finish");
+        ASSERT_NE(finish, nullptr);
+        EXPECT_EQ(ownParameters(*finish), (Params{{"level_number", "1"},
+                                                  {"level_name", "stage_1"},
+                                                  {"level_count", "3"},
+                                                  {"level_diff", "easy"},
+                                                  {"level_loop", "1"},
+                                                  {"level_random", "0"},
+                                                  {"level_type", "normal"},
+                                                  {"result", "win"},
+                                                  {"time", c.time},
+                                                  {"progress", c.progress},
+                                                  {"continue", std::to_string(c.continued)}}))
+            << c.playSeconds;
+    }
+}
+
+TEST_F(MatchFixture, PlayTimeCountsOnlyUnfrozenTime) {
+    build();
+    playToSecondHalf();
+    runToEndOfSecondHalf();
+    // 20 s of match plus the one frame the half-time tap lets run.
+    EXPECT_NEAR(system().timerMetrica, 20.0f, 0.05f);
+    EXPECT_EQ(analytics.last("level_finish")->get("time"), "20");
+}
+
 // ---------------------------------------------------------------- boosts
 
 TEST_F(MatchFixture, BoostsDropFirstFrameThenEveryThreeToFiveSecondsNearASpawnPoint) {

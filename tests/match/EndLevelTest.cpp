@@ -1,0 +1,44 @@
+#include "match/EndLevel.h"
+
+#include <gtest/gtest.h>
+
+#include "match/MatchFixture.h"
+
+namespace hr::test {
+namespace {
+
+class EndScreenTidy : public MatchFixture {
+protected:
+    void finishWithHeroRowAt(float height) {
+        world.find(match::kHeroRow)->setLocalPosition({0, height, 0});
+        system().GameFinished();
+        frame();
+        frame();
+    }
+};
+
+TEST_F(EndScreenTidy, CaughtLeaderLosesItsRankingRowAtOnce) {
+    build();
+    world.destroy(hero);
+    frame();
+    finishWithHeroRowAt(0);
+    EXPECT_FALSE(exists(match::kHeroRow));
+}
+
+TEST_F(EndScreenTidy, RowStaysBelowOneAndAHalfAndGoesFromThereUp) {
+    struct Case {
+        float height;
+        bool stays;
+    };
+    for (const Case& c : {Case{0, true}, Case{-4.5f, true}, Case{1.49f, true}, Case{1.5f, false}, Case{7, false}}) {
+        MatchScene scene;
+        scene.build();
+        scene.world.find(match::kHeroRow)->setLocalPosition({0, c.height, 0});
+        scene.system().GameFinished();
+        scene.frames(2);
+        EXPECT_EQ(scene.exists(match::kHeroRow), c.stays) << c.height;
+    }
+}
+
+}  // namespace
+}  // namespace hr::test
