@@ -1,17 +1,15 @@
 #include "scenes/Scenes.h"
 
+#include <string>
+
 #include "platform/core/World.h"
-#include "platform/render/Camera.h"
+#include "scenes/GameScene.h"
+#include "state/SceneNames.h"
 
 namespace hr {
 
 void registerScenes(World& world) {
-    // The match scene grows with the arena; until then it holds the main camera only.
-    world.registerScene("game", [](World& w) {
-        GameObject& cam = w.create("Main Camera");
-        cam.setTag("MainCamera");
-        cam.add<Camera>();
-    });
+    world.registerScene(std::string(names::kSceneGame), buildGameScene);
 }
 
 }  // namespace hr

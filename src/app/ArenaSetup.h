@@ -1,0 +1,37 @@
+#pragma once
+// Set-up helpers for a loaded match scene: the leaders in a fixed order, their visible pets, and
+// a stress arrangement that gathers every crowd around the hero with a given number of pets in all
+// (the arena benchmark and `herdrush --pets P` use it).
+#include <vector>
+
+#include "platform/core/World.h"
+
+namespace hr {
+
+class Controll;
+
+// Every leader of the scene that still exists: the hero first, then the bots by object name.
+std::vector<Controll*> sceneLeaders(World& world);
+
+// Pool pets of this crowd that are active (visible and running).
+int activePets(const Controll& crowd);
+
+struct CrowdGathering {
+    // Every leader shielded for the rest of the run: pets are not eaten and leaders not absorbed,
+    // so the number of active pets holds while frames run.
+    bool shielded = true;
+    // Leaders stop running forward (they still turn); their pets keep running after them.
+    bool holdStill = false;
+    // Bots stand on this circle around the hero, all of them inside the camera's view.
+    float ringRadius = 6.0f;  // units
+    // Pets start on a spiral around their leader with this spacing factor: radius = spacing x sqrt(k).
+    float spiralSpacing = 0.32f;  // units
+};
+
+// Gathers all crowds of a loaded "game" scene around the hero and makes `totalPets` pool pets
+// active, shared as evenly as the pools allow (the hero's crowd takes any remainder first). Runs
+// one frame first when the crowds have not built their pools yet. Returns the number of active
+// pets afterwards; less than asked only when the pools are full.
+int spawnCrowdsWithPets(World& world, int totalPets, const CrowdGathering& gathering = {});
+
+}  // namespace hr
