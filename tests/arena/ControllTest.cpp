@@ -251,6 +251,22 @@ TEST(ControllFallbackTest, HugeAndNegativeSavedLevelsStayFinite) {
     }
 }
 
+TEST(ControllFallbackTest, TargetStraightAboveKeepsTheHeadingAndPointsNeverOverflow) {
+    ArenaScene s;
+    s.build(0, [&] { s.addLeader("1Bot", true, {2, 0, 2}); });
+    s.driver.runFrame();
+    Controll& bot = ArenaScene::crowd(s.leaders[0].leader);
+    s.leaders[0].leader->setRotation(Quat::euler(0, 40, 0));
+    bot.timer2 = -100;
+    bot.target = {2, 5, 2};  // no ground direction to turn to
+    s.driver.runFrames(5);
+    EXPECT_NEAR(ArenaScene::headingDegrees(*s.leaders[0].leader), 40.0f, 1e-3f);
+
+    bot.scoreAll = INT_MAX - 10;
+    bot.SetScore(20);
+    EXPECT_EQ(bot.scoreAll, INT_MAX);
+}
+
 // ---------------------------------------------------------------- steering and speed
 
 class ControllSteeringTest : public ArenaFixture {};
