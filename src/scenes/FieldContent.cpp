@@ -34,9 +34,11 @@ constexpr float kBoostTriggerRadius = 0.9f;
 constexpr float kBoostHoverHeight = 0.9f;   // units above the spawn point
 constexpr float kBoostBobHeight = 0.25f;    // units
 constexpr float kBoostBobRate = 0.6f;       // bobs per second
-constexpr float kBoostSpinRate = 0.5f;      // turns per second
+constexpr float kBoostSpinRate = 0.35f;     // turns per second
 constexpr float kBurstSeconds = 1.2f;       // pick-up effect lifetime
 constexpr float kFarmerColliderRadius = 0.5f;
+// Bodies of the match scene keep their collider centres at one height, so push-apart stays flat.
+constexpr float kFarmerColliderHeight = 0.3f;
 constexpr float kFarmerMass = 20.0f;        // heavy: pets bounce off, a farmer barely moves
 constexpr float kFarmerShoutPitch = 0.7f;   // a deep voice
 constexpr float kFarmerRingFraction = 0.7f; // farmers stand this far out from the field centre
@@ -85,8 +87,8 @@ struct ModelBuilder {
         meshgen::merge(mesh, meshgen::cylinder(r, h, 12), slot, at, q);
     }
     // Base at `base`, apex along the turned +y axis.
-    void cone(int slot, Vec3 base, float r, float h, Quat q = Quat::identity()) {
-        meshgen::merge(mesh, meshgen::cone(r, h, 12), slot, base, q);
+    void cone(int slot, Vec3 base, float r, float h, Quat q = Quat::identity(), Vec3 scl = Vec3::one()) {
+        meshgen::merge(mesh, meshgen::cone(r, h, 12), slot, base, q, scl);
     }
     MeshId finish() {
         meshgen::computeBounds(mesh);
@@ -138,10 +140,10 @@ MeshId carrotMesh() {
     static const MeshId id = [] {
         ModelBuilder m;
         // Root pointing into the soil, its fat shoulder above ground, a tuft of leaves on top.
-        m.cone(kFruitSlot, {0, 0.28f, 0}, 0.14f, 0.42f, rot(180, 0, 0));
-        m.sphere(kFruitSlot, {0, 0.27f, 0}, 0.14f, {1, 0.35f, 1});
-        for (int k = 0; k < 3; ++k)
-            m.cone(kLeafSlot, {0, 0.3f, 0}, 0.05f, 0.32f, rot(0, 120.0f * k, 22));
+        m.cone(kFruitSlot, {0, 0.42f, 0}, 0.2f, 0.56f, rot(180, 0, 0));
+        m.sphere(kFruitSlot, {0, 0.41f, 0}, 0.2f, {1, 0.35f, 1});
+        for (int k = 0; k < 4; ++k)
+            m.cone(kLeafSlot, {0, 0.44f, 0}, 0.07f, 0.42f, rot(0, 90.0f * k, 24));
         return m.finish();
     }();
     return id;
@@ -232,33 +234,34 @@ struct BoostDef {
     void (*emblem)(ModelBuilder&, float z);  // draws the symbol on the face at depth z
 };
 
-// A medallion standing in the x-y plane: white rim, coloured face, the emblem on both sides.
-MeshId buildMedallion(const BoostDef& def) {
+// A glowing orb with a white belt and the emblem standing out on its front and back, so it reads
+// as a boost from every side while it spins.
+MeshId buildOrb(const BoostDef& def) {
     ModelBuilder m;
-    m.cylinder(kRimSlot, {}, 0.52f, 0.1f, rot(90, 0, 0));
-    m.cylinder(kFaceSlot, {}, 0.45f, 0.14f, rot(90, 0, 0));
-    def.emblem(m, 0.08f);
-    def.emblem(m, -0.08f);
+    m.sphere(kFaceSlot, {}, 0.42f);
+    m.cylinder(kRimSlot, {}, 0.44f, 0.07f);
+    def.emblem(m, 0.43f);
+    def.emblem(m, -0.43f);
     return m.finish();
 }
 
 void boltEmblem(ModelBuilder& m, float z) {
-    m.box(kSymbolSlot, {0.05f, 0.14f, z}, {0.12f, 0.34f, 0.05f}, rot(0, 0, -25));
-    m.box(kSymbolSlot, {0, 0, z}, {0.26f, 0.08f, 0.05f}, rot(0, 0, 15));
-    m.box(kSymbolSlot, {-0.05f, -0.15f, z}, {0.12f, 0.32f, 0.05f}, rot(0, 0, -25));
+    m.box(kSymbolSlot, {0.06f, 0.16f, z}, {0.14f, 0.38f, 0.1f}, rot(0, 0, -25));
+    m.box(kSymbolSlot, {0, 0, z}, {0.3f, 0.1f, 0.1f}, rot(0, 0, 15));
+    m.box(kSymbolSlot, {-0.06f, -0.17f, z}, {0.14f, 0.36f, 0.1f}, rot(0, 0, -25));
 }
 
 void shieldEmblem(ModelBuilder& m, float z) {
-    m.box(kSymbolSlot, {0, 0.07f, z}, {0.4f, 0.22f, 0.05f});
-    m.cone(kSymbolSlot, {0, -0.04f, z}, 0.2f, 0.28f, rot(180, 0, 0));
+    m.box(kSymbolSlot, {0, 0.08f, z}, {0.44f, 0.24f, 0.1f});
+    m.cone(kSymbolSlot, {0, -0.04f, z}, 0.22f, 0.3f, rot(180, 0, 0), {1, 1, 0.45f});
 }
 
 void crowdEmblem(ModelBuilder& m, float z) {
-    const Vec3 flat{1, 1, 0.4f};
-    m.sphere(kSymbolSlot, {0, 0.04f, z}, 0.12f, flat);
-    m.sphere(kSymbolSlot, {0.2f, -0.06f, z}, 0.09f, flat);
-    m.sphere(kSymbolSlot, {-0.2f, -0.06f, z}, 0.09f, flat);
-    m.box(kSymbolSlot, {0, -0.2f, z}, {0.5f, 0.1f, 0.05f});
+    const Vec3 flat{1, 1, 0.5f};
+    m.sphere(kSymbolSlot, {0, 0.06f, z}, 0.13f, flat);
+    m.sphere(kSymbolSlot, {0.21f, -0.05f, z}, 0.1f, flat);
+    m.sphere(kSymbolSlot, {-0.21f, -0.05f, z}, 0.1f, flat);
+    m.box(kSymbolSlot, {0, -0.2f, z}, {0.52f, 0.1f, 0.1f});
 }
 
 const std::vector<BoostDef>& boostDefs() {
@@ -271,10 +274,10 @@ const std::vector<BoostDef>& boostDefs() {
 }
 
 // Meshes live for the whole run; each scene load reuses them.
-MeshId medallionMesh(size_t index) {
+MeshId orbMesh(size_t index) {
     static const std::vector<MeshId> ids = [] {
         std::vector<MeshId> out;
-        for (const BoostDef& def : boostDefs()) out.push_back(buildMedallion(def));
+        for (const BoostDef& def : boostDefs()) out.push_back(buildOrb(def));
         return out;
     }();
     return ids[index];
@@ -332,7 +335,7 @@ ObjectRef createBoost(World& world, size_t index) {
 
     GameObject& icon = world.create("icon", hover.ref());
     auto& iconMesh = icon.add<MeshRenderer>();
-    iconMesh.setMesh(medallionMesh(index));
+    iconMesh.setMesh(orbMesh(index));
     iconMesh.materials = {Material{Color::white()}, unlit(def.face), unlit(def.symbol)};
     auto& spin = icon.add<Animation>();
     spin.kind = AnimationKind::Spin;
@@ -466,7 +469,7 @@ ObjectRef createFarmer(World& world, const Vec3& position, const Quat& rotation,
     body.mass = kFarmerMass;
     auto& collider = o.add<SphereCollider>();
     collider.radius = kFarmerColliderRadius;
-    collider.center = {0, kFarmerColliderRadius, 0};
+    collider.center = {0, kFarmerColliderHeight, 0};
     auto& shout = o.add<AudioSource>();
     shout.clip = names::voice(7);
     shout.pitch = kFarmerShoutPitch;

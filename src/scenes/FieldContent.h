@@ -26,7 +26,7 @@ struct FieldContentSettings {
     // Where spawn points, farmers and stand-in beds go. Unset: the bed places' bounds widened by
     // `margin` on every side (or a 80 x 80 square about the origin when there are no places).
     std::optional<FieldArea> area;
-    float margin = 10.0f;       // world units
+    float margin = 6.0f;        // world units
     int boostSpawnPoints = 36;  // the match controller picks among the first 34
     int farmers = 6;
 };
