@@ -406,17 +406,18 @@ FieldArea chooseArea(World& world, const FieldContentSettings& settings) {
                      Vec2{(hi.x - lo.x) * 0.5f + settings.margin, (hi.z - lo.z) * 0.5f + settings.margin}};
 }
 
-// Evenly spread points over the area (a sunflower spiral squeezed into the rectangle): no two
-// land close together and the result does not depend on the run's random numbers.
+// Evenly spread points over the area: staggered rows with as many columns as the area's shape
+// asks for, so no two land close together whatever the proportions, and the layout does not
+// depend on the run's random numbers.
 Vec3 spreadPoint(const FieldArea& area, int i, int count) {
-    constexpr float kGoldenAngle = 2.39996323f;
-    float r = std::sqrt((float(i) + 0.5f) / float(count));
-    float a = kGoldenAngle * float(i);
-    // Map the unit disc onto the square so the corners get points too.
-    float x = r * std::cos(a), z = r * std::sin(a);
-    float len = std::max(std::fabs(x), std::fabs(z));
-    float stretch = len > 1e-6f ? r / len : 0;
-    return area.center + Vec3{x * stretch * area.halfSize.x, 0, z * stretch * area.halfSize.y};
+    const float aspect = area.halfSize.x / std::max(area.halfSize.y, 1e-3f);
+    const int columns = std::max(1, int(std::lround(std::sqrt(float(count) * aspect))));
+    const int rows = (count + columns - 1) / columns;
+    const int row = i / columns, column = i % columns;
+    const float stagger = row % 2 == 0 ? -0.25f : 0.25f;
+    float fx = (float(column) + 0.5f + stagger) / float(columns) * 2 - 1;
+    float fz = (float(row) + 0.5f) / float(rows) * 2 - 1;
+    return area.center + Vec3{fx * area.halfSize.x, 0, fz * area.halfSize.y};
 }
 
 // A 6 x 4 grid for beds whose place is missing.

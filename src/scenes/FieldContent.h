@@ -27,7 +27,7 @@ struct FieldContentSettings {
     // `margin` on every side (or a 80 x 80 square about the origin when there are no places).
     std::optional<FieldArea> area;
     float margin = 6.0f;        // world units
-    int boostSpawnPoints = 36;  // the match controller picks among the first 34
+    int boostSpawnPoints = 34;  // the match controller draws among exactly 34
     int farmers = 6;
 };
 
