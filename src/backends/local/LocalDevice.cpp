@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 constexpr size_t kInstallIdLength = 36;
 
-bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 std::string readInstallId(const fs::path& path) {
     std::ifstream in(path);
