@@ -32,7 +32,7 @@ bool HashGrid::add(uint32_t slot, float minX, float minZ, float maxX, float maxZ
     int64_t cells = (int64_t(x1) - x0 + 1) * (int64_t(z1) - z0 + 1);
     if (cells > int64_t(maxCells)) return false;
     for (int32_t cz = z0; cz <= z1; ++cz)
-        for (int32_t cx = x0; cx <= x1; ++cx) raw_.push_back({cx, cz, slot});
+        for (int32_t cx = x0; cx <= x1; ++cx) raw_.push_back({cx, cz, x0, z0, slot, minX, minZ, maxX, maxZ});
     minX_ = std::min(minX_, minX);
     minZ_ = std::min(minZ_, minZ);
     maxX_ = std::max(maxX_, maxX);

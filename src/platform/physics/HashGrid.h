@@ -3,6 +3,8 @@
 // coordinates so the field can be any size. Each step it is rebuilt from scratch with a counting
 // sort into flat arrays whose capacity is kept, so a steady state allocates nothing. A footprint is
 // registered in every cell it covers; within one cell, entries keep the order they were added in.
+// Footprints must be added in increasing slot order.
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -21,6 +23,11 @@ public:
     // when that would take more than `maxCells` cells: such large shapes are handled apart.
     bool add(uint32_t slot, float minX, float minZ, float maxX, float maxZ, uint32_t maxCells);
     void finish();
+
+    // Calls f(a, b) once for every two footprints that overlap, with a < b. Pairs come cell by
+    // cell, so neighbours in space follow each other.
+    template <class F>
+    void forEachOverlappingPair(F&& f) const;
 
     // Calls f(slot) for each entry of the cell, in the order they were added.
     template <class F>
@@ -48,8 +55,10 @@ public:
 
 private:
     struct Entry {
-        int32_t cx, cz;
+        int32_t cx, cz;  // the cell
+        int32_t x0, z0;  // the first cell of the footprint
         uint32_t slot;
+        float minX, minZ, maxX, maxZ;
     };
 
     uint32_t bucketOf(int32_t cx, int32_t cz) const {
@@ -69,6 +78,24 @@ private:
     std::vector<uint32_t> start_;
     float minX_ = 0, minZ_ = 0, maxX_ = 0, maxZ_ = 0;
 };
+
+template <class F>
+void HashGrid::forEachOverlappingPair(F&& f) const {
+    if (sorted_.empty()) return;
+    for (uint32_t b = 0; b <= mask_; ++b) {
+        const Entry* first = sorted_.data() + start_[b];
+        const Entry* last = sorted_.data() + start_[b + 1];
+        for (const Entry* p = first; p < last; ++p)
+            for (const Entry* q = p + 1; q < last; ++q) {
+                if (q->cx != p->cx || q->cz != p->cz) continue;  // another cell in the same bucket
+                if (p->minX > q->maxX || q->minX > p->maxX || p->minZ > q->maxZ || q->minZ > p->maxZ) continue;
+                // Two footprints can share several cells: take the pair only in the cell that holds
+                // the low corner of their common area.
+                if (std::max(p->x0, q->x0) != p->cx || std::max(p->z0, q->z0) != p->cz) continue;
+                f(p->slot, q->slot);
+            }
+    }
+}
 
 template <class F>
 void HashGrid::walkRay(float ox, float oz, float dx, float dz, float t0, float t1, F&& f) const {

@@ -50,22 +50,25 @@ struct BoxState {
     Vec3 half;
 };
 
-struct BodyState {
+// What the solver touches of a body, kept small so all bodies stay in cache.
+struct BodyHot {
     Vec3 position;
-    Vec3 start;
     float invMass = 0;  // 0 for kinematic bodies and the static world
-    GameObject* object = nullptr;
 };
 
-// The body that sits on an object, found by the object's slot.
+// The bodies that sit on an object, found by the object's slot; the first one added is used.
 struct BodyLink {
     uint32_t generation = 0;
+    uint32_t count = 0;
     Rigidbody* body = nullptr;
 };
 
+// A solid pair with a dynamic side, as the push-apart passes need it.
 struct SolverPair {
-    uint32_t a, b;
-    bool spheres;
+    uint32_t bodyA, bodyB;
+    Vec3 rel;        // b's offset minus a's: centre b - centre a = position b - position a + rel
+    float reach;     // sum of the radii for two spheres; negative when a box takes part
+    uint32_t a, b;   // collider slots
 };
 
 // A touching or overlapping pair; the key orders pairs by the colliders' age.
@@ -138,7 +141,9 @@ struct PhysicsWorld::Impl {
     // --- the poses as last read
     std::vector<ColliderState> state;
     std::vector<BoxState> boxes;
-    std::vector<BodyState> bodyState;
+    std::vector<BodyHot> bodyHot;
+    std::vector<Vec3> bodyStart;
+    std::vector<GameObject*> bodyObject;
     std::vector<float> minX, minY, minZ, maxX, maxY, maxZ;
     std::vector<uint32_t> oversized;
     size_t activeCount = 0;
@@ -148,7 +153,8 @@ struct PhysicsWorld::Impl {
 
     // --- pairs of the current step and the one before
     std::vector<SolverPair> solverPairs;
-    std::vector<TouchPair> contacts, triggers;
+    std::vector<TouchPair> contacts, triggers, sortScratch;
+    std::vector<uint32_t> sortCounts;
     std::vector<uint64_t> prevContacts, prevTriggers;
 
     std::vector<Event> events;
@@ -187,17 +193,18 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // The link of this object (not of an older one in the same slot), when it has bodies.
     BodyLink* linkOf(const GameObject& o) {
         ObjectRef r = o.ref();
         if (r.index() >= bodyByObject.size()) return nullptr;
         BodyLink& link = bodyByObject[r.index()];
-        return link.body && link.generation == r.generation() ? &link : nullptr;
+        return link.count > 0 && link.generation == r.generation() ? &link : nullptr;
     }
 
     // The nearest body up the hierarchy; a disabled or removed body counts as none.
     Rigidbody* findBody(GameObject& o) {
         for (GameObject* g = &o; g; g = g->parent().get())
-            if (BodyLink* link = linkOf(*g); link && link->body->isActiveAndEnabled()) return link->body;
+            if (BodyLink* link = linkOf(*g); link && link->body && link->body->isActiveAndEnabled()) return link->body;
         return nullptr;
     }
 
@@ -217,18 +224,23 @@ struct PhysicsWorld::Impl {
     }
 
     void readBodies() {
-        bodyState.resize(bodies.size() + 1);
-        bodyState[0] = BodyState{};
-        for (size_t b = 0; b < bodies.size(); ++b) {
-            BodyState& s = bodyState[b + 1];
-            s = BodyState{};
-            Rigidbody* rb = bodies[b];
+        size_t count = bodies.size() + 1;
+        bodyHot.resize(count);
+        bodyStart.resize(count);
+        bodyObject.resize(count);
+        bodyHot[0] = BodyHot{};
+        bodyObject[0] = nullptr;
+        for (size_t b = 1; b < count; ++b) {
+            BodyHot& s = bodyHot[b];
+            s = BodyHot{};
+            bodyObject[b] = nullptr;
+            Rigidbody* rb = bodies[b - 1];
             if (!rb) continue;
             GameObject& o = rb->gameObject();
             Vec3 p = o.position();
             if (!isFinite(p)) continue;
-            s.position = s.start = p;
-            s.object = &o;
+            s.position = bodyStart[b] = p;
+            bodyObject[b] = &o;
             if (!rb->isKinematic) s.invMass = 1.0f / (rb->mass > kMinMass ? rb->mass : kMinMass);
         }
     }
@@ -283,7 +295,7 @@ struct PhysicsWorld::Impl {
         }
         if (!isFinite(centre) || !isFinite(extents)) return;
 
-        s.offset = centre - bodyState[s.body].position;
+        s.offset = centre - bodyHot[s.body].position;
         s.layer = static_cast<uint8_t>(o.layer() & 31);
         Vec3 lo = centre - extents - Vec3{contactOffset, contactOffset, contactOffset};
         Vec3 hi = centre + extents + Vec3{contactOffset, contactOffset, contactOffset};
@@ -299,7 +311,7 @@ struct PhysicsWorld::Impl {
 
     // ------------------------------------------------------------ shapes
 
-    Vec3 centreOf(uint32_t i) const { return bodyState[state[i].body].position + state[i].offset; }
+    Vec3 centreOf(uint32_t i) const { return bodyHot[state[i].body].position + state[i].offset; }
     SphereShape sphereOf(uint32_t i) const { return {centreOf(i), state[i].radius}; }
     BoxShape boxOf(uint32_t i) const {
         const BoxState& b = boxes[state[i].box];
@@ -308,7 +320,11 @@ struct PhysicsWorld::Impl {
 
     Overlap narrow(uint32_t a, uint32_t b) const {
         bool sa = state[a].flags & kSphere, sb = state[b].flags & kSphere;
-        if (sa && sb) return physics::overlap(sphereOf(a), sphereOf(b), fallbackNormal(pairKey(serials[a], serials[b])));
+        if (sa && sb) {
+            SphereShape first = sphereOf(a), second = sphereOf(b);
+            bool coincide = (second.center - first.center).lengthSquared() <= 1e-12f;
+            return physics::overlap(first, second, coincide ? fallbackNormal(pairKey(serials[a], serials[b])) : Vec3::right());
+        }
         if (sa) return physics::overlap(sphereOf(a), boxOf(b));
         if (sb) return physics::overlap(boxOf(a), sphereOf(b));
         return physics::overlap(boxOf(a), boxOf(b));
@@ -328,51 +344,49 @@ struct PhysicsWorld::Impl {
         contacts.clear();
         triggers.clear();
         stats.candidatePairs = 0;
+        grid.forEachOverlappingPair([&](uint32_t a, uint32_t b) {
+            if (minY[a] <= maxY[b] && minY[b] <= maxY[a]) consider(a, b);
+        });
         uint32_t n = static_cast<uint32_t>(state.size());
-        for (uint32_t i = 0; i < n; ++i) {
-            uint8_t flags = state[i].flags;
-            if (!(flags & kActive)) continue;
-            size_t firstContact = contacts.size(), firstTrigger = triggers.size();
-            if (flags & kOversized) {
-                for (uint32_t j = i + 1; j < n; ++j)
-                    if ((state[j].flags & kActive) && boundsOverlap(i, j)) consider(i, j);
-            } else {
-                findGridPairs(i);
-                for (uint32_t j : oversized)
-                    if (j > i && boundsOverlap(i, j)) consider(i, j);
+        for (uint32_t i : oversized)
+            for (uint32_t j = 0; j < n; ++j) {
+                uint8_t flags = state[j].flags;
+                // Two large shapes meet once, from the older one's side.
+                if (j == i || !(flags & kActive) || ((flags & kOversized) && j < i) || !boundsOverlap(i, j)) continue;
+                consider(std::min(i, j), std::max(i, j));
             }
-            // Each collider's partners come out by cell; put them in age order so the whole list
-            // is sorted by pair key without a global sort.
-            sortByKey(contacts.data() + firstContact, contacts.data() + contacts.size());
-            sortByKey(triggers.data() + firstTrigger, triggers.data() + triggers.size());
-        }
+        sortPairs(contacts);
+        sortPairs(triggers);
         stats.touchingPairs = contacts.size();
         stats.triggerPairs = triggers.size();
     }
 
-    void findGridPairs(uint32_t i) {
-        int32_t x0 = grid.cellOf(minX[i]), x1 = grid.cellOf(maxX[i]);
-        int32_t z0 = grid.cellOf(minZ[i]), z1 = grid.cellOf(maxZ[i]);
-        for (int32_t cz = z0; cz <= z1; ++cz)
-            for (int32_t cx = x0; cx <= x1; ++cx)
-                grid.forEachInCell(cx, cz, [&](uint32_t j) {
-                    if (j <= i || !boundsOverlap(i, j)) return;
-                    // Two shapes can share several cells: take the pair only in the cell holding
-                    // the low corner of their common bounds.
-                    if (grid.cellOf(std::max(minX[i], minX[j])) != cx || grid.cellOf(std::max(minZ[i], minZ[j])) != cz)
-                        return;
-                    consider(i, j);
-                });
+    // Puts pairs in key order (by the older collider, then the newer): a counting sort on the
+    // older slot, then each collider's handful of partners by insertion.
+    void sortPairs(std::vector<TouchPair>& pairs) {
+        if (pairs.size() < 2) return;
+        sortCounts.assign(state.size() + 1, 0);
+        for (const TouchPair& t : pairs) ++sortCounts[t.a + 1];
+        for (size_t i = 1; i < sortCounts.size(); ++i) sortCounts[i] += sortCounts[i - 1];
+        sortScratch.resize(pairs.size());
+        for (const TouchPair& t : pairs) sortScratch[sortCounts[t.a]++] = t;
+        for (size_t first = 0; first < sortScratch.size();) {
+            size_t last = first + 1;
+            while (last < sortScratch.size() && sortScratch[last].a == sortScratch[first].a) ++last;
+            sortByKey(sortScratch.data() + first, sortScratch.data() + last);
+            first = last;
+        }
+        pairs.swap(sortScratch);
     }
 
     void consider(uint32_t i, uint32_t j) {
         const ColliderState& a = state[i];
         const ColliderState& b = state[j];
         uint8_t either = a.flags | b.flags;
-        if (!(either & kBodied)) return;                          // two static colliders
-        if ((a.flags & kBodied) && a.body == b.body) return;       // parts of one body
+        if (!(either & kBodied)) return;                     // two static colliders
+        if ((a.flags & kBodied) && a.body == b.body) return;  // parts of one body
         bool trigger = either & kTrigger;
-        if (!trigger && !(either & kDynamic)) return;             // nothing to push, no one to tell
+        if (!trigger && !(either & kDynamic)) return;        // nothing to push, no one to tell
         if (!layersCollide(a.layer, b.layer)) return;
         ++stats.candidatePairs;
         Overlap ov = narrow(i, j);
@@ -381,7 +395,8 @@ struct PhysicsWorld::Impl {
             if (ov.depth > 0) triggers.push_back({key, i, j, ov.point});
             return;
         }
-        solverPairs.push_back({i, j, (a.flags & b.flags & kSphere) != 0});
+        bool spheres = (a.flags & b.flags & kSphere) != 0;
+        solverPairs.push_back({a.body, b.body, b.offset - a.offset, spheres ? a.radius + b.radius : -1.0f, i, j});
         if (ov.depth > -contactOffset) contacts.push_back({key, i, j, ov.point});
     }
 
@@ -393,22 +408,19 @@ struct PhysicsWorld::Impl {
     }
 
     void solvePair(const SolverPair& p) {
-        const ColliderState& a = state[p.a];
-        const ColliderState& b = state[p.b];
-        BodyState& ba = bodyState[a.body];
-        BodyState& bb = bodyState[b.body];
+        BodyHot& ba = bodyHot[p.bodyA];
+        BodyHot& bb = bodyHot[p.bodyB];
         float wa = ba.invMass, wb = bb.invMass, w = wa + wb;
         if (w <= 0) return;
         Vec3 normal;
         float depth;
-        if (p.spheres) {
-            Vec3 d = (bb.position + b.offset) - (ba.position + a.offset);
-            float reach = a.radius + b.radius;
+        if (p.reach >= 0) {
+            Vec3 d = bb.position - ba.position + p.rel;
             float dist2 = d.lengthSquared();
-            if (dist2 >= reach * reach) return;
+            if (dist2 >= p.reach * p.reach) return;
             float dist = std::sqrt(dist2);
             normal = dist > 1e-6f ? d / dist : fallbackNormal(pairKey(serials[p.a], serials[p.b]));
-            depth = reach - dist;
+            depth = p.reach - dist;
         } else {
             Overlap ov = narrow(p.a, p.b);
             if (ov.depth <= 0) return;
@@ -422,16 +434,16 @@ struct PhysicsWorld::Impl {
     }
 
     void writeBack() {
-        for (size_t b = 1; b < bodyState.size(); ++b) {
-            BodyState& s = bodyState[b];
-            if (s.object && s.invMass > 0 && s.position != s.start) s.object->setPosition(s.position);
+        for (size_t b = 1; b < bodyHot.size(); ++b) {
+            GameObject* o = bodyObject[b];
+            if (o && bodyHot[b].invMass > 0 && bodyHot[b].position != bodyStart[b]) o->setPosition(bodyHot[b].position);
         }
     }
 
     // ------------------------------------------------------------ events
 
-    ObjectRef bodyObject(uint32_t body) const {
-        const GameObject* o = bodyState[body].object;
+    ObjectRef bodyRef(uint32_t body) const {
+        const GameObject* o = bodyObject[body];
         return body && o ? o->ref() : ObjectRef{};
     }
 
@@ -444,8 +456,8 @@ struct PhysicsWorld::Impl {
                      b,
                      a->gameObject().ref(),
                      b->gameObject().ref(),
-                     bodyObject(bodyA),
-                     bodyObject(bodyB),
+                     bodyRef(bodyA),
+                     bodyRef(bodyB),
                      t.point};
     }
 
@@ -681,8 +693,13 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     m.bodies.push_back(&b);
     ObjectRef r = b.gameObject().ref();
     if (r.index() >= m.bodyByObject.size()) m.bodyByObject.resize(r.index() + 1);
-    // The first body on an object is the one its colliders use.
-    if (!m.linkOf(b.gameObject())) m.bodyByObject[r.index()] = {r.generation(), &b};
+    BodyLink& link = m.bodyByObject[r.index()];
+    if (link.count == 0 || link.generation != r.generation()) {
+        link = {r.generation(), 1, &b};
+    } else {
+        ++link.count;
+        if (!link.body) link.body = &b;
+    }
     ++m.registryVersion;
 }
 
@@ -695,8 +712,11 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     b.physicsSlot = -1;
     ++m.registryVersion;
     BodyLink* link = m.linkOf(b.gameObject());
-    if (!link || link->body != &b) return;
+    if (!link) return;
+    --link->count;
+    if (link->body != &b) return;
     link->body = nullptr;
+    if (link->count == 0) return;
     // Another body on the same object takes over.
     for (Rigidbody* other : m.bodies)
         if (other && &other->gameObject() == &b.gameObject()) {
