@@ -15,7 +15,7 @@ namespace hr {
 
 class World;
 
-class GameObject {
+class alignas(64) GameObject {
 public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -121,23 +121,25 @@ private:
     void refreshActiveInHierarchy(bool parentActive);
     Quat parentRotation() const;
 
+    // What every frame reads of every object comes first and fits one cache line (the object is
+    // line-aligned): a large world then streams one line per object instead of three.
     World* world_ = nullptr;
-    uint32_t index_ = 0;
-    uint32_t generation_ = 0;
-    uint64_t serial_ = 0;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    ObjectRef parent_;
+    Vec3 localPosition_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool isTemplate_ = false;
     bool survivesLoads_ = false;
     bool pendingRemoval_ = false;
-    ObjectRef parent_;
-    std::vector<ObjectRef> children_;
-    Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
+    uint32_t index_ = 0;
+    uint32_t generation_ = 0;
+    uint64_t serial_ = 0;
+    int layer_ = 0;
+    std::vector<ObjectRef> children_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<std::unique_ptr<Component>> components_;
 };
 
