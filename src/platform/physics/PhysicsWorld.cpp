@@ -602,7 +602,8 @@ struct PhysicsWorld::Impl {
             if (t0 > t1) return;
         }
         // A long ray over a sparse field would walk more cells than there are colliders.
-        float cells = (t1 - t0) * (std::fabs(d[0]) + std::fabs(d[1])) / grid.cellSize() + 2;
+        float across = std::fabs(d[0]) + std::fabs(d[1]);
+        float cells = across < 1e-12f ? 1.0f : (t1 - t0) * across / grid.cellSize() + 2;
         if (!(cells < static_cast<float>(activeCount) + 16)) {
             for (uint32_t j = 0; j < state.size(); ++j) test(j);
             return;
