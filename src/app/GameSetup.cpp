@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "backends/sqlite/ProfileStoreFactory.h"
+#include "platform/render/BuiltinSprites.h"
 #include "scenes/Scenes.h"
 
 namespace hr {
@@ -9,7 +10,8 @@ std::string resolveDataDir(const Options& options) {
     return options.dataDir.empty() ? defaultDataDir() : options.dataDir;
 }
 
-GameSession createSession(const Options& options, const std::string& firstScene) {
+GameSession createSession(const Options& options, const std::string& firstScene,
+                          const std::function<void(World&)>& beforeFirstScene) {
     GameSession s;
     s.dataDir = resolveDataDir(options);
     s.store = openProfileStore(s.dataDir);
@@ -23,7 +25,10 @@ GameSession createSession(const Options& options, const std::string& firstScene)
     services.social = s.social.get();
     services.device = s.device.get();
     services.framePumps.push_back([social = s.social.get()] { social->pump(); });
+    // Scenes look sprites up by name while they are built, so the images come first.
+    registerBuiltinSprites();
     registerScenes(*s.world);
+    if (beforeFirstScene) beforeFirstScene(*s.world);
     s.world->loadSceneNow(firstScene);
     return s;
 }

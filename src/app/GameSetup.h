@@ -1,6 +1,7 @@
 #pragma once
 // Builds a ready-to-run world for the programs: the saved profile opened from the data directory,
 // the local analytics, social and device services, the scenes registered, the first scene loaded.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,8 @@ struct GameSession {
 
 // The data directory the options name, or the user's default one.
 std::string resolveDataDir(const Options& options);
-GameSession createSession(const Options& options, const std::string& firstScene);
+// `beforeFirstScene` runs on the ready world just before the first scene loads.
+GameSession createSession(const Options& options, const std::string& firstScene,
+                          const std::function<void(World&)>& beforeFirstScene = {});
 
 }  // namespace hr

@@ -6,15 +6,20 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
+#include "app/MatchRunner.h"
 #include "app/SimRun.h"
 
 int main(int argc, char** argv) {
     hr::Options options = hr::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!options.error.empty()) {
         std::fprintf(stderr,
-                     "herdrush-sim: %s\nusage: herdrush-sim [--seconds S] [--seed S] [--data-dir DIR]\n",
+                     "herdrush-sim: %s\nusage: herdrush-sim [--seconds S | --match] [--seed S] [--data-dir DIR]\n",
                      options.error.c_str());
         return 2;
+    }
+    if (options.match) {
+        std::printf("%s\n", hr::runWholeMatch(options).c_str());
+        return 0;
     }
     hr::GameSession session = hr::createSession(options, "game");
     std::printf("%s\n", hr::runMatchSimulation(*session.world, options.seconds).c_str());

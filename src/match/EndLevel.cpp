@@ -10,7 +10,7 @@ namespace hr {
 void EndLevel::Start() {
     World& w = world();
     ObjectRef row = w.find(match::kHeroRow);
-    if (!w.find(names::kHero) || row->localPosition().y >= kHiddenRowHeight) w.destroy(row);
+    if (!match::heroInPlay(w) || row->localPosition().y >= kHiddenRowHeight) w.destroy(row);
 }
 
 }  // namespace hr

@@ -60,6 +60,11 @@ void restartClickEffect(GameObject& button) {
     button.add<ButtonClickEffect>();
 }
 
+bool heroInPlay(World& world) {
+    GameObject* hero = world.find(names::kHero).get();
+    return hero && !hero->isBeingRemoved();
+}
+
 void removeByName(World& world, std::string_view name, float delay) {
     if (ObjectRef o = world.find(name)) world.destroy(o, delay);
 }

@@ -75,6 +75,10 @@ void addGold(KeyValueStore& store, int32_t amount);
 // Cuts short a running press animation on the button and starts a new one.
 void restartClickEffect(GameObject& button);
 
+// The player's leader "Hero" is still in the match: found and not on its way out. A leader caught
+// in a physics callback is removed only at the end of the frame, after the new end screen starts.
+bool heroInPlay(World& world);
+
 // Finds the object by name and removes it at the end of the frame; nothing when it is missing.
 void removeByName(World& world, std::string_view name, float delay = 0.0f);
 // Moves the named object by `delta` in world space; nothing when it is missing.

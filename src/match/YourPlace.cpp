@@ -28,7 +28,7 @@ void YourPlace::Start() {
     World& w = world();
     const float height = w.find(match::kHeroRow)->localPosition().y;
     ss = "-";
-    if (w.find(names::kHero)) ss = placeLabel(height);
+    if (match::heroInPlay(w)) ss = placeLabel(height);
     match::reportPlaceShown();
     arena::showText(objectRef(), ss);
     destroySelf();

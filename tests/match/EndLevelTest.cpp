@@ -19,8 +19,8 @@ protected:
 
 TEST_F(EndScreenTidy, CaughtLeaderLosesItsRankingRowAtOnce) {
     build();
-    world.destroy(hero);
     frame();
+    world.destroy(hero);  // removed at the end of the frame in which the end screen starts
     finishWithHeroRowAt(0);
     EXPECT_FALSE(exists(match::kHeroRow));
 }

@@ -34,6 +34,7 @@ namespace hr::test {
 class FakeAds : public Behaviour<FakeAds>, public RewardedVideoSource {
 public:
     bool ready = false;
+    bool payOut = false;  // every video requested plays to the end and pays at once
     // "ShowBanner", "ShowInterstitial half_time", "ShowRewarded 5", ...; kept by the test, so it
     // outlives the controller when a scene load removes it.
     std::vector<std::string>* requests = nullptr;
@@ -45,7 +46,18 @@ public:
     }
     void ShowBanner() { requests->push_back("ShowBanner"); }
     void ShowInterstitial(const std::string& reason) { requests->push_back("ShowInterstitial " + reason); }
-    void ShowRewarded(int code) { requests->push_back("ShowRewarded " + std::to_string(code)); }
+    void ShowRewarded(int code) {
+        requests->push_back("ShowRewarded " + std::to_string(code));
+        if (payOut) payVideo(code);
+    }
+    // What the ads controller does when a video completes: code 5 calls the crowd bonus, codes 2
+    // and 1 place "_MainSystem" at height 5 (double gold) and 1 (extra time).
+    void payVideo(int code) {
+        ObjectRef ms = world().find(names::kMainSystem);
+        if (code == match::kVideoCrowdBonus) ms->get<MainSystem>()->GetRewardCrowd();
+        if (code == match::kVideoDoubleGold) ms->setPosition({0, 5, 0});
+        if (code == match::kVideoExtraTime) ms->setPosition({0, 1, 0});
+    }
     bool rewardReady() const override { return ready; }
 };
 
@@ -99,6 +111,7 @@ struct MatchOptions {
     float matchSeconds = 20;  // short matches keep the tests quick; half time falls at 10 s left
     bool withAds = false;
     bool adsReady = false;
+    bool adsPayOut = false;
     int spawnPoints = 34;
 };
 
@@ -140,6 +153,7 @@ public:
             GameObject& a = w.create(std::string(names::kAds));
             auto& fake = a.add<FakeAds>();
             fake.ready = options.adsReady;
+            fake.payOut = options.adsPayOut;
             fake.requests = &adsLog.requests;
             ads = a.ref();
         }

@@ -54,8 +54,10 @@ TEST_F(EndScreenPlace, SeventhPlaceOrACaughtLeaderShowsADash) {
 
 TEST_F(EndScreenPlace, CaughtLeaderShowsADashWhateverTheRow) {
     build();
-    world.destroy(hero);
     frame();
+    // As a clash does it: the end screen first, then the leader's removal, both before the
+    // screen's first frame.
+    world.destroy(hero);
     finishWithHeroRowAt(0.0f);
     EXPECT_EQ(placeShown(), "-");
 }
