@@ -2,9 +2,12 @@
 // and saves the last one; `--stats` prints draw calls, triangles and frame time at exit;
 // `--headless` runs frames without a window; `profile` prints the saved profile as JSON.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/ArenaSetup.h"
+#include "app/Autopilot.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "app/ProfileDump.h"
@@ -36,16 +39,28 @@ int runHeadless(const hr::Options& options) {
 
 int runWindowed(const hr::Options& options) {
 #if HERDRUSH_HAVE_SDL
-    if (options.pets >= 0) {
-        std::fprintf(stderr, "herdrush: --pets is not available in this build\n");
-        return kExitUsage;
-    }
     hr::GameSession session = hr::createSession(options, "game");
+    hr::World& world = *session.world;
+    if (options.pets >= 0) {
+        // A stress picture: every crowd gathered around the hero, standing, shielded.
+        hr::CrowdGathering gathering;
+        gathering.holdStill = true;
+        int active = hr::spawnCrowdsWithPets(world, options.pets, gathering);
+        if (active < options.pets)
+            std::fprintf(stderr, "herdrush: the crowds hold %d pets, fewer than the %d asked for\n", active, options.pets);
+    }
     hr::SdlAppConfig config;
     config.screenshotPath = options.screenshot;
     config.frames = options.frames;
     config.printStats = options.stats;
-    return hr::SdlApp(config).run(*session.world);
+    // Screenshot runs play themselves, as the simulator does, so the picture shows a match.
+    std::unique_ptr<hr::Autopilot> pilot;
+    if (!options.screenshot.empty()) {
+        pilot = std::make_unique<hr::Autopilot>(world);
+        config.inputScript = [&pilot](uint64_t frame, hr::Input& input) { pilot->drive(frame, input); };
+        config.afterFrame = [&pilot](uint64_t frame) { pilot->afterFrame(frame); };
+    }
+    return hr::SdlApp(config).run(world);
 #else
     (void)options;
     std::fprintf(stderr, "herdrush: this build has no window backend (SDL2 was not found); run with --headless\n");

@@ -52,6 +52,22 @@ Color lerpColor(const Color& a, const Color& b, float t) {
 
 Mat4 worldMatrix(const GameObject& o) { return modelMatrix(o.position(), o.rotation(), o.lossyScale()); }
 
+// The part of an image that is not fully transparent, as fractions of its size (rows from the
+// top), with a texel of margin so filtering still fades the edge. Quads shrink to it: a marker
+// arrow drawn in one corner of a large image then costs only its own pixels.
+std::array<float, 4> opaqueBounds(const ImageData& img) {
+    int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4 + 3] > 0) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return {0, 0, 0, 0};
+    x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1), x1 = std::min(img.width, x1 + 2), y1 = std::min(img.height, y1 + 2);
+    return {float(x0) / float(img.width), float(y0) / float(img.height), float(x1) / float(img.width),
+            float(y1) / float(img.height)};
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer() = default;
@@ -82,15 +98,13 @@ bool GlRenderer::init() {
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, mode)));
     glBindVertexArray(0);
 
-    glGenTextures(1, &spriteTexture_);
-    glGenTextures(1, &glyphTexture_);
+    glGenTextures(1, &atlasTexture_);
     spriteVersion_ = UINT32_MAX;
-    glyphGeneration_ = UINT32_MAX;
+    atlasHeight_ = 0;
     if (!font_.hasFont()) font_.loadDefault();
 
     glUseProgram(quadProgram_);
-    glUniform1i(glGetUniformLocation(quadProgram_, "u_sprites"), 0);
-    glUniform1i(glGetUniformLocation(quadProgram_, "u_glyphs"), 1);
+    glUniform1i(glGetUniformLocation(quadProgram_, "u_atlas"), 0);
     ready_ = true;
     return true;
 }
@@ -108,15 +122,15 @@ void GlRenderer::release(bool contextLost) {
         if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
         if (quadBuffer_) glDeleteBuffers(1, &quadBuffer_);
         if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
-        if (spriteTexture_) glDeleteTextures(1, &spriteTexture_);
-        if (glyphTexture_) glDeleteTextures(1, &glyphTexture_);
+        if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
     }
     meshes_.clear();
     spriteRects_.clear();
     meshProgram_ = shadowProgram_ = quadProgram_ = 0;
-    instanceBuffer_ = quadBuffer_ = quadVao_ = spriteTexture_ = glyphTexture_ = 0;
+    instanceBuffer_ = quadBuffer_ = quadVao_ = atlasTexture_ = 0;
     instanceCapacity_ = quadCapacity_ = 0;
-    spriteVersion_ = glyphGeneration_ = UINT32_MAX;
+    spriteVersion_ = UINT32_MAX;
+    atlasHeight_ = 0;
     ready_ = false;
 }
 
@@ -143,8 +157,8 @@ GlRenderer::GpuMesh* GlRenderer::gpuMesh(MeshId id) {
     return &meshes_.emplace(id, m).first->second;
 }
 
-void GlRenderer::ensureSpriteAtlas() {
-    if (spriteVersion_ == SpriteLibrary::version()) return;
+void GlRenderer::ensureAtlas() {
+    if (spriteVersion_ == SpriteLibrary::version() && atlasHeight_ > 0) return;
     spriteVersion_ = SpriteLibrary::version();
     spriteRects_.clear();
     std::vector<SpriteId> ids;
@@ -153,10 +167,11 @@ void GlRenderer::ensureSpriteAtlas() {
     // Tallest first packs shelves tightly.
     std::sort(ids.begin(), ids.end(), [](SpriteId a, SpriteId b) { return SpriteLibrary::get(a)->height > SpriteLibrary::get(b)->height; });
 
-    int size = 512;
+    // Sprites take the top rows of the atlas, as many as they need; the glyphs the rows below.
+    int spriteRows = 256;
     std::vector<std::pair<SpriteId, AtlasRect>> placed;
-    for (; size <= 4096; size *= 2) {
-        AtlasPacker packer(size, size, kSpritePadding);
+    for (; spriteRows <= kMaxSpriteRows; spriteRows *= 2) {
+        AtlasPacker packer(kAtlasWidth, spriteRows, kSpritePadding);
         placed.clear();
         bool fits = true;
         for (SpriteId id : ids) {
@@ -170,46 +185,64 @@ void GlRenderer::ensureSpriteAtlas() {
         }
         if (fits) break;
     }
-    size = std::min(size, 4096);
+    spriteRows = std::min(spriteRows, kMaxSpriteRows);
+    if (placed.size() < ids.size()) log::error("RENDER: the sprites do not fit the atlas; some are not drawn");
+    spriteRows_ = spriteRows;
+    atlasHeight_ = spriteRows + FontAtlas::kAtlasSize;
+
     // Transparent white everywhere, so filtering at sprite edges never darkens a tint.
-    std::vector<uint8_t> pixels(size_t(size) * size_t(size) * 4);
-    for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255, pixels[i + 3] = 0;
+    atlasPixels_.assign(size_t(kAtlasWidth) * size_t(atlasHeight_) * 4, 255);
+    for (size_t i = 3; i < atlasPixels_.size(); i += 4) atlasPixels_[i] = 0;
+    const float w = float(kAtlasWidth), h = float(atlasHeight_);
     for (auto& [id, rect] : placed) {
         const ImageData* img = SpriteLibrary::get(id);
         if (img->rgba.size() < size_t(img->width) * size_t(img->height) * 4) continue;
         for (int y = 0; y < img->height; ++y)
-            std::memcpy(&pixels[(size_t(rect.y + y) * size_t(size) + size_t(rect.x)) * 4], &img->rgba[size_t(y) * size_t(img->width) * 4],
-                        size_t(img->width) * 4);
-        float s = float(size);
-        spriteRects_[id] = {(float(rect.x) + 0.5f) / s, (float(rect.y) + 0.5f) / s, (float(rect.x + rect.width) - 0.5f) / s,
-                            (float(rect.y + rect.height) - 0.5f) / s};
+            std::memcpy(&atlasPixels_[(size_t(rect.y + y) * size_t(kAtlasWidth) + size_t(rect.x)) * 4],
+                        &img->rgba[size_t(y) * size_t(img->width) * 4], size_t(img->width) * 4);
+        SpriteRect r{(float(rect.x) + 0.5f) / w, (float(rect.y) + 0.5f) / h, (float(rect.x + rect.width) - 0.5f) / w,
+                     (float(rect.y + rect.height) - 0.5f) / h};
+        r.trim = opaqueBounds(*img);
+        spriteRects_[id] = r;
     }
-    if (placed.size() < ids.size()) log::error("RENDER: sprites do not fit a 4096 atlas; some are not drawn");
+    copyGlyphs();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasWidth, atlasHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlasPixels_.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    font_.markUploaded();
     roundedSprite_ = SpriteLibrary::find("rounded");
 }
 
+void GlRenderer::copyGlyphs() {
+    // The glyphs' distance values go into the alpha of the rows below the sprites; one texture
+    // for everything keeps the quad shader to a single fetch.
+    const std::vector<uint8_t>& g = font_.pixels();
+    const int n = FontAtlas::kAtlasSize;
+    for (int y = 0; y < n; ++y) {
+        uint8_t* row = &atlasPixels_[(size_t(spriteRows_ + y) * size_t(kAtlasWidth)) * 4];
+        const uint8_t* src = &g[size_t(y) * size_t(n)];
+        for (int x = 0; x < n; ++x) row[size_t(x) * 4 + 3] = src[x];
+    }
+}
+
 void GlRenderer::uploadGlyphs() {
-    if (!font_.dirty() && glyphGeneration_ == font_.generation()) return;
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, glyphTexture_);
+    if (!font_.dirty()) return;
+    copyGlyphs();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 font_.pixels().data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, kAtlasWidth);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, spriteRows_, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, GL_RGBA, GL_UNSIGNED_BYTE,
+                    &atlasPixels_[size_t(spriteRows_) * size_t(kAtlasWidth) * 4]);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glGenerateMipmap(GL_TEXTURE_2D);
     font_.markUploaded();
-    glyphGeneration_ = font_.generation();
 }
 
 void GlRenderer::uploadInstances(const std::vector<InstanceData>& data) {
@@ -285,7 +318,7 @@ void GlRenderer::render(World& world, int width, int height) {
     blinkClock_ = world.time().unscaledTime;
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
-    ensureSpriteAtlas();
+    ensureAtlas();
     collectParticles(world);
     std::vector<Camera*> cameras = world.render().activeCameras();
     if (cameras.empty()) {
@@ -311,7 +344,7 @@ void GlRenderer::addVertex(const Mat4& m, float x, float y, float u, float v, Co
 void GlRenderer::addSprite(const Mat4& model, SpriteId sprite, Color color, Vec2 size, float fill, bool radial,
                            bool solidWhenEmpty) {
     if (color.a <= 0) return;
-    SpriteRect rect{0, 0, 1, 1};
+    SpriteRect rect{0, 0, 1, 1, {0, 0, 1, 1}};
     float mode = 0;
     if (auto it = spriteRects_.find(sprite); it != spriteRects_.end()) {
         rect = it->second;
@@ -320,9 +353,20 @@ void GlRenderer::addSprite(const Mat4& model, SpriteId sprite, Color color, Vec2
     } else {
         return;
     }
-    for (const hr::QuadVertex& q : filledQuad(fill, radial))
-        addVertex(model, q.position.x * size.x, q.position.y * size.y, rect.u0 + (rect.u1 - rect.u0) * q.uv.x,
-                  rect.v0 + (rect.v1 - rect.v0) * q.uv.y, color, mode);
+    auto emit = [&](float u, float v) {  // u, v over the whole image, v from the top
+        addVertex(model, (u - 0.5f) * size.x, (0.5f - v) * size.y, rect.u0 + (rect.u1 - rect.u0) * u,
+                  rect.v0 + (rect.v1 - rect.v0) * v, color, mode);
+    };
+    if (radial) {
+        for (const hr::QuadVertex& q : filledQuad(fill, true)) emit(q.uv.x, q.uv.y);
+        return;
+    }
+    // A left-to-right fill ends at `fill`; the quad covers only the image's opaque part of that.
+    const auto& t = rect.trim;
+    float u0 = t[0], u1 = std::min(t[2], clamp01(fill)), v0 = t[1], v1 = t[3];
+    if (u1 <= u0 || v1 <= v0) return;
+    emit(u0, v1), emit(u1, v1), emit(u1, v0);
+    emit(u0, v1), emit(u1, v0), emit(u0, v0);
 }
 
 float GlRenderer::addText(const Mat4& model, const std::string& text, Color color, float cs, TextAnchor anchor,
@@ -334,6 +378,10 @@ float GlRenderer::addText(const Mat4& model, const std::string& text, Color colo
     for (const PlacedChar& pc : block.chars) {
         GlyphQuad g = font_.glyph(pc.codepoint);
         if (!g.visible) continue;
+        // From the font's own atlas to its place in the shared one.
+        const float su = float(FontAtlas::kAtlasSize) / float(kAtlasWidth), sv = float(FontAtlas::kAtlasSize) / float(atlasHeight_);
+        const float v0 = float(spriteRows_) / float(atlasHeight_);
+        g.u0 *= su, g.u1 *= su, g.v0 = v0 + g.v0 * sv, g.v1 = v0 + g.v1 * sv;
         float x0 = (pc.x + g.x0) * cs + offset.x, x1 = (pc.x + g.x1) * cs + offset.x;
         float y0 = (pc.lineY + g.y0) * cs + offset.y, y1 = (pc.lineY + g.y1) * cs + offset.y;
         addVertex(model, x0, y0, g.u0, g.v1, color, mode);
@@ -413,6 +461,15 @@ void GlRenderer::drawCamera(World& world, Camera& cam, bool firstCamera) {
     }
 
     BatchSet set = buildInstanceBatches(items_);
+    // Small things first, the wide ground last: the depth test then rejects the ground's hidden
+    // pixels before they are shaded. Transparent batches keep their place after the opaque ones.
+    auto bySize = [](const InstanceBatch& a, const InstanceBatch& b) {
+        if (a.transparent != b.transparent) return !a.transparent;
+        if (a.transparent) return false;
+        const MeshData *ma = MeshLibrary::get(a.mesh), *mb = MeshLibrary::get(b.mesh);
+        return ma->bounds.extents.lengthSquared() < mb->bounds.extents.lengthSquared();
+    };
+    std::stable_sort(set.batches.begin(), set.batches.end(), bySize);
     uploads_ = std::move(set.instances);
     const size_t shadowFirst = uploads_.size();
     uploads_.insert(uploads_.end(), shadows_.begin(), shadows_.end());
@@ -487,9 +544,7 @@ void GlRenderer::drawCamera(World& world, Camera& cam, bool firstCamera) {
             sortedQuads_.insert(sortedQuads_.end(), quadVertices_.begin() + q.first, quadVertices_.begin() + q.first + q.count);
         uploadGlyphs();
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, spriteTexture_);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, glyphTexture_);
+        glBindTexture(GL_TEXTURE_2D, atlasTexture_);
         glDisable(GL_CULL_FACE);
         glUseProgram(quadProgram_);
         glUniformMatrix4fv(glGetUniformLocation(quadProgram_, "u_viewProj"), 1, GL_FALSE, viewProj.data());

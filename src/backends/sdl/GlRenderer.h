@@ -5,6 +5,7 @@
 // grow: one per (mesh, sub-mesh, material) batch plus a handful per camera.
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -60,7 +61,8 @@ private:
         const MeshData* data = nullptr;
     };
     struct SpriteRect {
-        float u0, v0, u1, v1;
+        float u0, v0, u1, v1;           // the whole image in the atlas
+        std::array<float, 4> trim;      // its opaque part: u0, v0, u1, v1 over the image
     };
     struct QuadItem {
         int sortingOrder;
@@ -71,7 +73,8 @@ private:
 
     void drawCamera(World& world, Camera& cam, bool firstCamera);
     GpuMesh* gpuMesh(MeshId id);
-    void ensureSpriteAtlas();
+    void ensureAtlas();
+    void copyGlyphs();
     void uploadGlyphs();
     void uploadInstances(const std::vector<InstanceData>& data);
     void bindInstanceAttributes(size_t firstInstance);
@@ -92,9 +95,13 @@ private:
     size_t instanceCapacity_ = 0;
     GLuint quadVao_ = 0, quadBuffer_ = 0;
     size_t quadCapacity_ = 0;
-    GLuint spriteTexture_ = 0, glyphTexture_ = 0;
+    // One RGBA texture: the sprites on top, the glyphs' distance images (in alpha) below them.
+    static constexpr int kAtlasWidth = 2048;
+    static constexpr int kMaxSpriteRows = 4096;
+    GLuint atlasTexture_ = 0;
+    int spriteRows_ = 0, atlasHeight_ = 0;
+    std::vector<uint8_t> atlasPixels_;
     uint32_t spriteVersion_ = UINT32_MAX;
-    uint32_t glyphGeneration_ = UINT32_MAX;
     std::unordered_map<MeshId, GpuMesh> meshes_;
     std::unordered_map<SpriteId, SpriteRect> spriteRects_;
     SpriteId roundedSprite_ = 0;

@@ -114,26 +114,24 @@ precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
 in float v_mode;
-uniform sampler2D u_sprites;
-uniform sampler2D u_glyphs;
+uniform sampler2D u_atlas;
 out vec4 o_color;
 void main() {
+    vec4 t = texture(u_atlas, v_uv);
     vec4 c;
     if (v_mode < 0.5) {
-        c = texture(u_sprites, v_uv) * v_color;
+        c = t * v_color;
     } else if (v_mode < 1.5) {
         c = v_color;
     } else {
-        // Glyphs are distance images: 0.5 on the outline. The derivative keeps edges one pixel
-        // soft at any size; mode 3 adds a dark rim so names read on grass and on sky alike.
-        float d = texture(u_glyphs, v_uv).r;
+        // Glyphs are distance images in alpha: 0.5 on the outline. The derivative keeps edges one
+        // pixel soft at any size; mode 3 adds a dark rim so names read on grass and sky alike.
+        float d = t.a;
         float w = max(fwidth(d) * 0.75, 0.004);
         float fill = smoothstep(0.5 - w, 0.5 + w, d);
         if (v_mode > 2.5) {
-            float edge = 0.27;
-            float rim = smoothstep(edge - w, edge + w, d);
-            vec3 rimColor = vec3(0.09, 0.07, 0.16);
-            c = vec4(mix(rimColor, v_color.rgb, fill), max(fill, rim * 0.92) * v_color.a);
+            float rim = smoothstep(0.27 - w, 0.27 + w, d);
+            c = vec4(mix(vec3(0.09, 0.07, 0.16), v_color.rgb, fill), max(fill, rim * 0.92) * v_color.a);
         } else {
             c = vec4(v_color.rgb, fill * v_color.a);
         }

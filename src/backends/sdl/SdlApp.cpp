@@ -356,6 +356,7 @@ int Session::loop() {
         last = start;
         world_.tick(dt);  // the world caps the frame time; its draw hook renders
         audio_.update();
+        if (config_.afterFrame) config_.afterFrame(frame);
         bool lastFrame = frames >= 0 && int64_t(frame) + 1 == frames;
         if (lastFrame && screenshotMode() && !captureScreenshot()) status = 1;
         SDL_GL_SwapWindow(window_);

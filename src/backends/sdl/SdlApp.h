@@ -21,6 +21,7 @@ struct SdlAppConfig {
     bool sound = true;
     // Extra input for each frame (the autopilot of screenshot runs), after the devices' input.
     std::function<void(uint64_t frame, Input& input)> inputScript;
+    std::function<void(uint64_t frame)> afterFrame;  // after each frame has run and been drawn
 };
 
 class SdlApp {
