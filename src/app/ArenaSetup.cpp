@@ -6,6 +6,11 @@
 
 #include "arena/Bot.h"
 #include "arena/Controll.h"
+#include "match/Farmer.h"
+#include "match/Gradka.h"
+#include "match/OnBoost.h"
+#include "match/OnFood.h"
+#include "match/MainSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Text.h"
 #include "state/SceneNames.h"
@@ -75,6 +80,22 @@ void showPets(Controll& c, int count, float spacing) {
     if (auto* label = c.text->get<TextMesh>()) label->text = std::to_string(count);
 }
 
+void stopClock(World& world) {
+    auto* ms = world.find(names::kMainSystem)->get<MainSystem>();
+    if (!ms) return;
+    ms->gameTimer = 1e9f;
+    ms->halfTime = 0;
+}
+
+void clearField(World& world) {
+    std::vector<GameObject*> away;
+    world.forEachObject([&](GameObject& o) {
+        if (o.get<Farmer>() || o.get<Gradka>() || o.get<OnFood>() || o.get<OnBoost>()) away.push_back(&o);
+    });
+    for (GameObject* o : away) o->setActive(false);
+    if (auto* ms = world.find(names::kMainSystem)->get<MainSystem>()) ms->boostTimer = 1e9f;
+}
+
 void wakeBot(Controll& c) {
     GameObject& o = c.gameObject();
     if (auto* bot = o.get<Bot>()) bot->activ = true;
@@ -109,6 +130,8 @@ int spawnCrowdsWithPets(World& world, int totalPets, const CrowdGathering& gathe
         leaders = sceneLeaders(world);
     }
     placeLeaders(world, leaders, gathering.ringRadius);
+    if (gathering.stopMatchClock) stopClock(world);
+    if (gathering.clearField) clearField(world);
     // Pets of the first frame's refill go back to the pool: the shares below decide who shows what.
     for (Controll* c : leaders)
         for (const ObjectRef& p : c->allMinions)

@@ -24,6 +24,11 @@ struct CrowdGathering {
     bool holdStill = false;
     // Bots stand on this circle around the hero, all of them inside the camera's view.
     float ringRadius = 6.0f;  // units
+    // Farmers, garden beds and boost drops leave the field: farmers catch pets and leaders
+    // whatever their shields, food and boosts add pets.
+    bool clearField = true;
+    // The match clock stops, so no half-time pause or match end interrupts a long run.
+    bool stopMatchClock = true;
     // Pets start on a spiral around their leader with this spacing factor: radius = spacing x sqrt(k).
     float spiralSpacing = 0.32f;  // units
 };

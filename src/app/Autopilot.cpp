@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "arena/Controll.h"
+#include "match/Farmer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/core/GameObject.h"
@@ -117,7 +118,20 @@ Vec3 Autopilot::chooseHeading() {
         }
         if (rival->countPet < hero->countPet && rival->iShield < 0) prey.offer(p, o->position(), kHuntRadius);
     }
-    // Rival pets are food, unless they run right beside a bigger leader.
+    // Farmers catch any crowd: always a danger, and coming at the hero once they have seen it.
+    if (!farmersFound_) findFarmers();
+    for (const ObjectRef& ref : farmers_) {
+        GameObject* o = ref.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        threats.push_back(o->position());
+        Vec3 away = flat(p - o->position());
+        float d = away.length();
+        if (d < kDangerRadius && d > 1e-3f) {
+            flee += away / (d * d);
+            nearestThreat = std::min(nearestThreat, d);
+        }
+    }
+    // Rival pets are food, unless they run right beside a bigger leader or a farmer.
     auto guarded = [&](const Vec3& q) {
         for (const Vec3& t : threats)
             if (Nearest::distance3(q, t) < kGuardRadius) return true;
@@ -138,12 +152,22 @@ Vec3 Autopilot::chooseHeading() {
     else
         goal = towardBed(p);
     Vec3 dir = goal.normalized();
-    // A bigger crowd close by outweighs any goal; one further off bends the way.
-    if (nearestThreat < kPanicRadius)
-        dir = flee;
-    else if (flee.lengthSquared() > 0)
+    // A danger close by comes first: run, keeping the goal only if it lies away from the danger.
+    // One further off just bends the way.
+    if (nearestThreat < kPanicRadius) {
+        const Vec3 away = flee.normalized();
+        dir = dot(dir, away) > 0 ? away + dir * 0.5f : away;
+    } else if (flee.lengthSquared() > 0) {
         dir += flee.normalized() * 1.5f;
+    }
     return awayFromFence(p, dir.normalized()).normalized();
+}
+
+void Autopilot::findFarmers() {
+    farmersFound_ = true;
+    world_.forEachObject([&](GameObject& o) {
+        if (o.get<Farmer>()) farmers_.push_back(o.ref());
+    });
 }
 
 Vec3 Autopilot::towardBed(const Vec3& from) {

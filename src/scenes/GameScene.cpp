@@ -30,6 +30,7 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Text.h"
+#include "scenes/FieldContent.h"
 #include "scenes/MatchScreens.h"
 #include "scenes/SceneArt.h"
 #include "scenes/ScreenCamera.h"
@@ -58,7 +59,7 @@ const Color kBotBadgeColor{0.3f, 0.3f, 0.3f, 0.7f};  // tinted by the bot's mark
 struct SceneMeshes {
     MeshId lawn = 0, meadow = 0, fenceSide = 0;
     MeshId tree = 0, pine = 0, bush = 0, rock = 0, hayBale = 0, fencePiece = 0, pumpkin = 0;
-    MeshId grassTuft = 0, dirtPatch = 0, flowerPatch = 0, bedMark = 0, shieldBubble = 0;
+    MeshId grassTuft = 0, dirtPatch = 0, flowerPatch = 0, shieldBubble = 0;
 };
 
 MeshData lawnStripes() {
@@ -179,7 +180,6 @@ const SceneMeshes& meshes() {
         s.grassTuft = MeshLibrary::add(grassTuft());
         s.dirtPatch = MeshLibrary::add(dirtPatch());
         s.flowerPatch = MeshLibrary::add(flowerPatch());
-        s.bedMark = MeshLibrary::add(meshgen::cylinder(1.2f, 0.02f, 16));
         s.shieldBubble = MeshLibrary::add(meshgen::sphere(1.0f, 10, 16));
         return s;
     }();
@@ -385,15 +385,12 @@ void makePlaces(World& w) {
         p.setTag(std::string(tags::kRespawn));
         p.setPosition({std::sin(a) * kSpawnRingRadius, 0, std::cos(a) * kSpawnRingRadius});
     }
-    // Bed places: 6 columns by 4 rows; a faint dirt mark shows where a bed will grow.
-    const SceneMeshes& m = meshes();
+    // Bed places: 6 columns by 4 rows; the garden beds stand on them.
     for (int k = 0; k < names::kBedPlaceCount; ++k) {
         int col = k % 6, row = k / 6;
         float x = -kBedGridHalfX + float(col) * (2 * kBedGridHalfX / 5);
         float z = -kBedGridHalfZ + float(row) * (2 * kBedGridHalfZ / 3);
-        GameObject& bed = w.create(names::bedPlace(k));
-        bed.setPosition({x, 0.01f, z});
-        addMesh(bed, m.bedMark, {Material{rgb(0xA47B4F)}}, false);
+        w.create(names::bedPlace(k)).setPosition({x, 0, z});
     }
 }
 
@@ -646,8 +643,14 @@ void buildGameScene(World& w) {
     pet.colliderRadius = kPetRadius;
     pet.centreHeight = kBodyCentreHeight;
     ObjectRef petTemplate = skins::createPetTemplate(w, pet);
+    // Garden beds on the bed places, boost spawn points and pick-ups, farmers.
+    FieldContentSettings field;
+    field.area = FieldArea{{0, 0, 0}, {kFieldHalf - kFieldContentInset, kFieldHalf - kFieldContentInset}};
+    FieldContent content = addFieldContent(w, field);
+
     MatchFlowParts flow;
     flow.camera = camera;
+    flow.boostTemplates = content.boosts;
     flow.leaders.push_back(makeHero(w, petTemplate, joystick));
     for (ObjectRef bot : makeBots(w, petTemplate)) flow.leaders.push_back(bot);
     // The clock, ranking board, tutorial and the half-time, extra-time and end screens.

@@ -55,9 +55,13 @@ inline constexpr float kJoystickStickSize = 96.0f; // pixels
 
 // ---- places
 inline constexpr int kSpawnPointCount = 12;
-inline constexpr float kSpawnRingRadius = 12.0f;   // units: every leader starts within 24 of the hero
+// Neighbouring points are 15.5 apart: a leader starts with two rivals awake near it (within 24)
+// and the others dormant across the field, so crowds meet a few at a time.
+inline constexpr float kSpawnRingRadius = 30.0f;   // units
 inline constexpr float kBedGridHalfX = 32.5f;      // units: 6 columns of bed places
 inline constexpr float kBedGridHalfZ = 30.0f;      // units: 4 rows
+// Boost points and farmers keep this far inside the fence.
+inline constexpr float kFieldContentInset = 3.0f;  // units
 
 // ---- scenery
 inline constexpr float kGeneratorTick = 0.7f;      // s between a generator's ticks

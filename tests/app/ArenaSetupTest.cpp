@@ -1,0 +1,97 @@
+#include "app/ArenaSetup.h"
+
+#include <gtest/gtest.h>
+
+#include "arena/Bot.h"
+#include "arena/Controll.h"
+#include "backends/headless/HeadlessDriver.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/MemoryStore.h"
+#include "scenes/GameScene.h"
+#include "scenes/Scenes.h"
+#include "state/SceneNames.h"
+
+namespace hr::test {
+namespace {
+
+class ArenaSetupTest : public ::testing::Test {
+protected:
+    World world{9};
+    MemoryStore store;
+    HeadlessDriver driver{world};
+
+    void SetUp() override {
+        world.setStore(&store);
+        registerScenes(world);
+        world.loadSceneNow(names::kSceneGame);
+    }
+    int totalActive() {
+        int n = 0;
+        for (Controll* c : sceneLeaders(world)) n += activePets(*c);
+        return n;
+    }
+};
+
+TEST_F(ArenaSetupTest, GathersTenAwakeCrowdsAroundTheHeroSharingThePets) {
+    ASSERT_EQ(spawnCrowdsWithPets(world, 505), 505);
+    std::vector<Controll*> leaders = sceneLeaders(world);
+    ASSERT_EQ(leaders.size(), 10u);
+    const Vec3 hero = world.find(names::kHero)->position();
+    for (size_t i = 0; i < leaders.size(); ++i) {
+        Controll& c = *leaders[i];
+        EXPECT_EQ(activePets(c), i < 5 ? 51 : 50) << c.gameObject().name();
+        EXPECT_EQ(c.countPet, activePets(c));
+        EXPECT_EQ(c.gameObject().tag(), tags::kMainMinion);
+        EXPECT_LE(distance(c.gameObject().position(), hero), CrowdGathering{}.ringRadius + 1e-3f);
+        if (auto* bot = c.gameObject().get<Bot>()) EXPECT_TRUE(bot->activ);
+    }
+}
+
+// Gathered crowds overlap: without shields the leaders eat each other's pets at once.
+TEST_F(ArenaSetupTest, ShieldedCrowdsKeepTheirPetsWhileFramesRun) {
+    for (bool shielded : {true, false}) {
+        World w{9};
+        MemoryStore s;
+        w.setStore(&s);
+        registerScenes(w);
+        w.loadSceneNow(names::kSceneGame);
+        CrowdGathering gathering;
+        gathering.shielded = shielded;
+        gathering.holdStill = true;
+        ASSERT_EQ(spawnCrowdsWithPets(w, 1000, gathering), 1000);
+        HeadlessDriver d(w);
+        d.runSeconds(3);
+        int active = 0;
+        for (Controll* c : sceneLeaders(w)) active += activePets(*c);
+        if (shielded) {
+            EXPECT_EQ(active, 1000) << "no pet eaten and no leader absorbed";
+            EXPECT_EQ(sceneLeaders(w).size(), 10u);
+        } else {
+            EXPECT_LT(active, 980);
+        }
+    }
+}
+
+TEST_F(ArenaSetupTest, HeldStillLeadersStayAndTheirPetsGatherAroundThem) {
+    CrowdGathering still;
+    still.holdStill = true;
+    spawnCrowdsWithPets(world, 300, still);
+    std::vector<Controll*> leaders = sceneLeaders(world);
+    std::vector<Vec3> before;
+    for (Controll* c : leaders) before.push_back(c->gameObject().position());
+    driver.runSeconds(2);
+    for (size_t i = 0; i < leaders.size(); ++i) {
+        EXPECT_LT(distance(leaders[i]->gameObject().position(), before[i]), 1.5f) << "pushed a little at most";
+        for (const ObjectRef& pet : leaders[i]->allMinions)
+            if (pet->activeSelf()) EXPECT_LT(distance(pet->position(), before[i]), 8.0f);
+    }
+}
+
+TEST_F(ArenaSetupTest, AskingForMoreThanThePoolsHoldFillsThemAll) {
+    const int pools = (gamescene::kHeroMaxMinions - 1) + gamescene::kBotCount * (gamescene::kBotMaxMinions - 1);
+    EXPECT_EQ(spawnCrowdsWithPets(world, pools + 500), pools);
+    EXPECT_EQ(spawnCrowdsWithPets(world, 0), 0) << "a second call re-deals from scratch";
+}
+
+}  // namespace
+}  // namespace hr::test
