@@ -267,13 +267,14 @@ void Session::feedInput(uint64_t frame) {
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
     Input& in = world_.input();
     in.setScreenSize({float(drawableW_), float(drawableH_)});
-    bool wasHeld = in.pointerHeld();
+    // A scripted run owns the pointer: feeding it twice a frame would make every frame a new
+    // touch (the down edge comes from the previous call).
     bool held = pointer_.takeHeld();
-    in.setPointer(held, pointer_.position());
-    if (held && !wasHeld) {
+    if (!config_.inputScript) {
+        bool wasHeld = in.pointerHeld();
+        in.setPointer(held, pointer_.position());
         // A tap on a text field focuses it (and a tap elsewhere lets go of it).
-        TextInputField* field = textinput::focusAt(world_, pointer_.position());
-        (void)field;
+        if (held && !wasHeld) textinput::focusAt(world_, pointer_.position());
     }
     bool typing = textinput::focused(world_) != nullptr;
     if (typing != textInputOn_) {
