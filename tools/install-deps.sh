@@ -8,7 +8,7 @@ packages=(
     build-essential cmake pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev libsdl2-dev libbox2d-dev libstb-dev fonts-dejavu-core
-    libgles-dev libegl-dev libgl1-mesa-dri
+    libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
     xvfb xauth clang-format
 )
 

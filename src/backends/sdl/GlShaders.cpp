@@ -86,7 +86,7 @@ in float v_alpha;
 out vec4 o_color;
 void main() {
     float r = length(v_local);
-    float a = v_alpha * (1.0 - smoothstep(0.25, 1.0, r));
+    float a = v_alpha * (1.0 - smoothstep(0.35, 1.0, r));
     // A cool, slightly green shade reads as shadow on grass better than grey.
     o_color = vec4(vec3(0.02, 0.08, 0.06) * a, a);
 }
