@@ -1,6 +1,8 @@
 #include "scenes/MatchScreens.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "match/EndLevel.h"
@@ -37,6 +39,9 @@ constexpr float kMargin = 0.25f;           // world units kept free along the sc
 constexpr float kBoardScale = 0.62f;       // ranking rows are 0.5 apart in the board's own units
 constexpr float kCrownHeight = 3.4f;       // world units above the leader's origin
 constexpr float kUiOverlayDepth = 10;      // the overlay camera draws after every field camera
+constexpr float kAnnounceY = 1.5f;         // world units: below the ranking board, above the leader
+constexpr float kCornerRadius = 0.42f;     // world units: the corners of panels and buttons
+constexpr float kPanelPixels = 256;        // the longer side of a drawn panel image
 constexpr float kPopOvershoot = 1.12f;     // a screen grows past its size once as it appears
 constexpr float kPopSpeed = 4.5f;          // scale units per real second while it appears
 constexpr float kButtonSwell = 1.07f;      // largest size of a swelling button, times its own
@@ -71,6 +76,33 @@ struct Sheet {
 
 SpriteId sprite(std::string_view name) { return SpriteLibrary::find(name); }
 
+// A white rounded rectangle drawn for one panel size, so its corners stay round whatever the
+// panel's proportions (a stretched sprite would turn them into ovals). Kept by size in the library.
+SpriteId panelSprite(Vec2 size, float cornerRadius) {
+    const std::string name = "panel_" + std::to_string(std::lround(size.x * 100)) + "x" +
+                             std::to_string(std::lround(size.y * 100)) + "r" + std::to_string(std::lround(cornerRadius * 100));
+    if (SpriteId known = SpriteLibrary::find(name)) return known;
+    const float pixelsPerUnit = kPanelPixels / std::max(size.x, size.y);
+    ImageData image;
+    image.width = std::max(4, static_cast<int>(std::lround(size.x * pixelsPerUnit)));
+    image.height = std::max(4, static_cast<int>(std::lround(size.y * pixelsPerUnit)));
+    image.rgba.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4, 255);
+    const float r = std::min(cornerRadius * pixelsPerUnit, 0.5f * static_cast<float>(std::min(image.width, image.height)));
+    const float halfW = 0.5f * static_cast<float>(image.width), halfH = 0.5f * static_cast<float>(image.height);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            // Signed distance to the rounded outline, in pixels; one pixel of soft edge.
+            const float qx = std::fabs(static_cast<float>(x) + 0.5f - halfW) - (halfW - r);
+            const float qy = std::fabs(static_cast<float>(y) + 0.5f - halfH) - (halfH - r);
+            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+            const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
+            image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4 + 3] =
+                static_cast<uint8_t>(std::lround(coverage * 255));
+        }
+    }
+    return SpriteLibrary::add(name, std::move(image));
+}
+
 GameObject& uiNode(World& w, std::string name, ObjectRef parent, Vec3 local) {
     GameObject& o = w.create(std::move(name), parent);
     o.setLayer(layers::kUi);
@@ -79,10 +111,10 @@ GameObject& uiNode(World& w, std::string name, ObjectRef parent, Vec3 local) {
 }
 
 GameObject& card(World& w, std::string name, ObjectRef parent, const Sheet& s, Vec2 xy, Layer layer, Vec2 size,
-                 Color color, std::string_view spriteName = "rounded") {
+                 Color color, std::string_view spriteName = {}) {
     GameObject& o = uiNode(w, std::move(name), parent, s.at(xy.x, xy.y, layer));
     auto& r = o.add<SpriteRenderer>();
-    r.sprite = sprite(spriteName);
+    r.sprite = spriteName.empty() ? panelSprite(size, std::min(kCornerRadius, 0.5f * size.y)) : sprite(spriteName);
     r.color = color;
     r.size = size;
     r.sortingOrder = s.sort(layer);
@@ -159,13 +191,16 @@ std::string extraTimeCaption() { return "+" + std::to_string(static_cast<int>(kM
 
 // ---- HUD
 
+// Top right, clear of the ranking board on the left.
 void buildClock(World& w, ObjectRef hud, const Sheet& s) {
-    GameObject& clock = text(w, std::string(match::kTimerLabel), hud, s, {0, kScreenHalfHeight - 0.75f},
-                             MainSystem::clockText(kMatchSeconds), 0.75f, kWhite);
+    const Vec2 pill{2.4f, 1.05f};
+    const Vec2 at{screenHalfWidth(w) - kMargin - pill.x * 0.5f, kScreenHalfHeight - kMargin - pill.y * 0.5f};
+    GameObject& clock =
+        text(w, std::string(match::kTimerLabel), hud, s, at, MainSystem::clockText(kMatchSeconds), 0.75f, kWhite);
     // The pill is the clock's child so it leaves the screen with it at the end.
-    card(w, "clockPill", clock.ref(), s, {0, 0}, kBackdrop, {2.6f, 1.05f}, kPill).setLocalPosition({0, 0, 0.06f});
-    GameObject& bar = card(w, "clockBar", clock.ref(), s, {0, -0.62f}, kCard, {2.2f, 0.09f}, kGoldText);
-    bar.setLocalPosition({0, -0.62f, 0.03f});
+    card(w, "clockPill", clock.ref(), s, {0, 0}, kBackdrop, pill, kPill).setLocalPosition({0, 0, 0.06f});
+    GameObject& bar = card(w, "clockBar", clock.ref(), s, {0, 0}, kCard, {pill.x - 0.5f, 0.08f}, kGoldText);
+    bar.setLocalPosition({0, -0.38f, 0.03f});
     bar.setLocalScale({0, 1, 1});
     bar.add<Shkala>().fixS = 1;
 }
@@ -225,18 +260,17 @@ void buildBoard(World& w, ObjectRef hud, const Sheet& s, const std::vector<Objec
 
 void buildTutorial(World& w, ObjectRef hud, const Sheet& s) {
     GameObject& tutorial = uiNode(w, std::string(match::kTutorial), hud, {0, -2.6f, 0});
-    card(w, "tutorialCard", tutorial.ref(), s, {0, 0}, kCard, {5.8f, 2.9f}, kPill);
-    GameObject& title = text(w, "tutorialTitle", tutorial.ref(), s, {0, 0.6f}, "TAP TO START", 0.8f, kGoldText);
+    card(w, "tutorialCard", tutorial.ref(), s, {0, 0}, kCard, {5.6f, 2.6f}, kPill);
+    GameObject& title = text(w, "tutorialTitle", tutorial.ref(), s, {0, 0.5f}, "TAP TO START", 0.7f, kGoldText);
     pulse(title, kTextSwell, kTextSwellSpeed);
-    text(w, "tutorialHint", tutorial.ref(), s, {0, -0.55f}, "Drag anywhere to steer\nand gather the biggest herd!",
-         0.36f, kWhite);
+    text(w, "tutorialHint", tutorial.ref(), s, {0, -0.5f}, "Drag to steer your leader\nand gather the biggest herd!",
+         0.32f, kWhite);
 }
 
 void buildExtraTimeBackdrop(World& w, ObjectRef gui, const Sheet& s) {
     GameObject& backdrop = uiNode(w, std::string(match::kExtraTimeBackdrop), gui, {0, 0, 0});
     const float width = 2 * screenHalfWidth(w) + 1;
     card(w, "extraTimeShade", backdrop.ref(), s, {0, 0}, kBackdrop, {width, 2 * kScreenHalfHeight + 1}, kShade);
-    text(w, "extraTimeTitle", backdrop.ref(), s, {0, 4.2f}, "TIME'S UP!", 0.95f, kGoldText);
 }
 
 // ---- templates
@@ -245,9 +279,9 @@ ObjectRef announcementTemplate(World& w, const Sheet& s) {
     GameObject& root = w.createTemplate("HalfTimeAnnouncement");
     root.setLayer(layers::kUi);
     ObjectRef content = popIn(w, root.ref()).ref();
-    card(w, "announceCard", content, s, {0, 3.4f}, kCard, {5.0f, 1.9f}, kOrange);
-    text(w, "announceTitle", content, s, {0, 3.85f}, "HALF TIME IN", 0.48f, kWhite);
-    GameObject& count = text(w, std::string(match::kHalfTimeCountdown), content, s, {0, 3.1f}, "5 sec", 0.85f, kWhite);
+    card(w, "announceCard", content, s, {0, kAnnounceY}, kCard, {4.4f, 1.7f}, kOrange);
+    text(w, "announceTitle", content, s, {0, kAnnounceY + 0.42f}, "HALF TIME IN", 0.4f, kWhite);
+    GameObject& count = text(w, std::string(match::kHalfTimeCountdown), content, s, {0, kAnnounceY - 0.28f}, "5 sec", 0.72f, kWhite);
     pulse(count, kTextSwell, kTextSwellSpeed);
     return root.ref();
 }
@@ -257,9 +291,9 @@ ObjectRef pauseTemplate(World& w, const Sheet& s, float halfWidth) {
     root.setLayer(layers::kUi);
     card(w, "pauseShade", root.ref(), s, {0, 0}, kBackdrop, {2 * halfWidth + 1, 2 * kScreenHalfHeight + 1}, kShade);
     ObjectRef content = popIn(w, root.ref()).ref();
-    card(w, "pauseCard", content, s, {0, 0.4f}, kCard, {5.8f, 2.9f}, kSky);
-    text(w, "pauseTitle", content, s, {0, 0.95f}, "HALF TIME", 1.0f, kWhite);
-    GameObject& hint = text(w, "pauseHint", content, s, {0, -0.3f}, "Tap to continue", 0.5f, kWhite);
+    card(w, "pauseCard", content, s, {0, 0.4f}, kCard, {5.4f, 2.6f}, kSky);
+    text(w, "pauseTitle", content, s, {0, 0.95f}, "HALF TIME", 0.85f, kWhite);
+    GameObject& hint = text(w, "pauseHint", content, s, {0, -0.3f}, "Tap to continue", 0.45f, kWhite);
     pulse(hint, kTextSwell, kTextSwellSpeed);
     return root.ref();
 }
@@ -268,13 +302,13 @@ ObjectRef crowdOfferTemplate(World& w, const Sheet& s) {
     GameObject& root = w.createTemplate("CrowdOffer");
     root.setLayer(layers::kUi);
     ObjectRef content = popIn(w, root.ref()).ref();
-    card(w, "offerCard", content, s, {0, 0}, kCard, {6.2f, 6.6f}, kPanel);
-    card(w, "offerBand", content, s, {0, 2.45f}, kInset, {5.6f, 1.2f}, kOrange);
-    text(w, "offerTitle", content, s, {0, 2.45f}, "+20 PETS!", 0.9f, kWhite);
-    card(w, "offerIcon", content, s, {0, 0.95f}, kInset, {1.5f, 1.5f}, kOrange, "icon_crowd");
-    text(w, "offerText", content, s, {0, -0.45f}, "Watch a video and start\nthe second half bigger", 0.38f, kInk);
-    callToAction(w, match::kCrowdButton, content, s, {0, -1.75f}, {4.8f, 1.15f}, kGo, "WATCH  +20", 0.6f);
-    button(w, match::kNoCrowdButton, content, s, {0, -2.85f}, {3.2f, 0.75f}, kNo, "No, thanks", 0.4f);
+    card(w, "offerCard", content, s, {0, 0}, kCard, {5.6f, 6.4f}, kPanel);
+    card(w, "offerBand", content, s, {0, 2.45f}, kInset, {5.0f, 1.1f}, kOrange);
+    text(w, "offerTitle", content, s, {0, 2.45f}, "+20 PETS!", 0.72f, kWhite);
+    card(w, "offerIcon", content, s, {0, 1.0f}, kInset, {1.4f, 1.4f}, kOrange, "icon_crowd");
+    text(w, "offerText", content, s, {0, -0.35f}, "Watch a video and start\nthe second half bigger", 0.34f, kInk);
+    callToAction(w, match::kCrowdButton, content, s, {0, -1.55f}, {4.2f, 1.05f}, kGo, "WATCH  +20", 0.52f);
+    button(w, match::kNoCrowdButton, content, s, {0, -2.6f}, {3.0f, 0.7f}, kNo, "No, thanks", 0.36f);
     return root.ref();
 }
 
@@ -283,21 +317,21 @@ ObjectRef extraTimeTemplate(World& w, const Sheet& s) {
     root.setLayer(layers::kUi);
     root.add<ExtraTime>();
     ObjectRef content = popIn(w, root.ref()).ref();
-    card(w, "extraCard", content, s, {0, 0}, kCard, {6.2f, 6.6f}, kPanel);
-    card(w, "extraBand", content, s, {0, 2.45f}, kInset, {5.6f, 1.2f}, kSky);
-    text(w, "extraTitle", content, s, {0, 2.45f}, "EXTRA TIME?", 0.85f, kWhite);
-    card(w, "circleBack", content, s, {0, 0.55f}, kInset, {2.3f, 2.3f}, kPill, "circle");
-    GameObject& circle = uiNode(w, std::string(match::kOfferCircle), content, s.at(0, 0.55f, kWriting));
+    card(w, "extraCard", content, s, {0, 0}, kCard, {5.6f, 6.4f}, kPanel);
+    card(w, "extraBand", content, s, {0, 2.45f}, kInset, {5.0f, 1.1f}, kSky);
+    text(w, "extraTitle", content, s, {0, 2.45f}, "EXTRA TIME?", 0.68f, kWhite);
+    card(w, "circleBack", content, s, {0, 0.6f}, kInset, {2.1f, 2.1f}, kPill, "circle");
+    GameObject& circle = uiNode(w, std::string(match::kOfferCircle), content, s.at(0, 0.6f, kWriting));
     auto& fill = circle.add<Image>();
     fill.sprite = sprite("ring");
     fill.color = kGoldText;
-    fill.size = {2.3f, 2.3f};
+    fill.size = {2.1f, 2.1f};
     fill.radial = true;
     fill.sortingOrder = s.sort(kWriting);
-    text(w, "extraSeconds", content, s, {0, 0.55f}, extraTimeCaption(), 0.6f, kWhite);
-    callToAction(w, match::kGetItButton, content, s, {0, -1.6f}, {4.8f, 1.15f}, kGo, "WATCH  " + extraTimeCaption(),
-                 0.6f);
-    button(w, match::kNoThanksButton, content, s, {0, -2.75f}, {3.2f, 0.75f}, kNo, "No, thanks", 0.4f);
+    text(w, "extraSeconds", content, s, {0, 0.6f}, extraTimeCaption(), 0.52f, kWhite);
+    callToAction(w, match::kGetItButton, content, s, {0, -1.55f}, {4.2f, 1.05f}, kGo, "WATCH  " + extraTimeCaption(),
+                 0.52f);
+    button(w, match::kNoThanksButton, content, s, {0, -2.6f}, {3.0f, 0.7f}, kNo, "No, thanks", 0.36f);
     return root.ref();
 }
 
@@ -310,15 +344,15 @@ ObjectRef endTemplate(World& w, const Sheet& s, float halfWidth) {
     fanfare.playOnAwake = true;
     card(w, "endShade", root.ref(), s, {0, 0}, kBackdrop, {2 * halfWidth + 1, 2 * kScreenHalfHeight + 1}, kShade);
     ObjectRef content = popIn(w, root.ref()).ref();
-    card(w, "endCard", content, s, {0, -0.3f}, kCard, {6.2f, 7.6f}, kPanel);
-    card(w, "endBand", content, s, {0, 2.85f}, kInset, {5.6f, 1.2f}, kGo);
-    text(w, "endTitle", content, s, {0, 2.85f}, "MATCH OVER", 0.85f, kWhite);
-    text(w, "endPlaceCaption", content, s, {0, 1.7f}, "YOUR PLACE", 0.4f, kInk);
-    text(w, "t_place", content, s, {0, 0.85f}, "-", 1.2f, kOrange).add<YourPlace>();
-    card(w, "coinIcon", content, s, {-1.1f, -0.35f}, kInset, {0.9f, 0.9f}, kGoldText, "coin");
-    text(w, std::string(match::kYourCoins), content, s, {-0.45f, -0.35f}, "0", 0.85f, kInk, TextAnchor::Left);
-    callToAction(w, match::kDoubleGoldButton, content, s, {0, -1.75f}, {4.8f, 1.15f}, kGo, "x2  GOLD", 0.65f);
-    button(w, match::kMenuButton, content, s, {0, -3.0f}, {3.6f, 0.95f}, kOrange, "MENU", 0.55f);
+    card(w, "endCard", content, s, {0, -0.3f}, kCard, {5.6f, 7.0f}, kPanel);
+    card(w, "endBand", content, s, {0, 2.5f}, kInset, {5.0f, 1.1f}, kGo);
+    text(w, "endTitle", content, s, {0, 2.5f}, "MATCH OVER", 0.68f, kWhite);
+    text(w, "endPlaceCaption", content, s, {0, 1.45f}, "YOUR PLACE", 0.36f, kInk);
+    text(w, "t_place", content, s, {0, 0.65f}, "-", 1.0f, kOrange).add<YourPlace>();
+    card(w, "coinIcon", content, s, {-0.9f, -0.45f}, kInset, {0.8f, 0.8f}, kGoldText, "coin");
+    text(w, std::string(match::kYourCoins), content, s, {-0.35f, -0.45f}, "0", 0.7f, kInk, TextAnchor::Left);
+    callToAction(w, match::kDoubleGoldButton, content, s, {0, -1.7f}, {4.2f, 1.05f}, kGo, "x2  GOLD", 0.52f);
+    button(w, match::kMenuButton, content, s, {0, -2.95f}, {3.2f, 0.85f}, kOrange, "MENU", 0.46f);
     return root.ref();
 }
 
@@ -358,12 +392,13 @@ void addMatchFlow(World& w, const MatchFlowParts& parts) {
     // Later screens draw over earlier ones: the crowd offer over the pause screen, the end screen
     // over everything.
     const Sheet hudSheet{0, 0};
-    const Sheet announceSheet{depth, 100};
-    const Sheet pauseSheet{depth, 200};
+    // Every screen stands nearer than the HUD, so its shade dims the board and the clock too.
+    const Sheet announceSheet{depth - 0.15f, 100};
+    const Sheet pauseSheet{depth - 0.15f, 200};
     const Sheet offerSheet{depth - 0.3f, 300};
-    const Sheet backdropSheet{depth, 400};
+    const Sheet backdropSheet{depth - 0.15f, 400};
     const Sheet extraSheet{depth - 0.3f, 500};
-    const Sheet endSheet{depth - 0.6f, 600};
+    const Sheet endSheet{depth - 0.45f, 600};
 
     GameObject& hud = uiNode(w, "HUD", cameraRef, {0, 0, depth});
     buildClock(w, hud.ref(), hudSheet);
