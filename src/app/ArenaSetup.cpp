@@ -46,20 +46,21 @@ std::vector<int> sharePets(const std::vector<Controll*>& leaders, int total) {
     return share;
 }
 
-void placeLeaders(World& world, const std::vector<Controll*>& leaders, float ringRadius) {
+void placeLeaders(World& world, const std::vector<Controll*>& leaders, const CrowdGathering& gathering) {
     GameObject* hero = world.find(names::kHero).get();
     if (!hero) return;
-    const Vec3 centre = hero->position();
+    const Vec3 heroAt = hero->position();
+    const Vec3 centre = heroAt + Vec3{0, 0, gathering.ahead};
     int k = 0;
     const int bots = static_cast<int>(leaders.size()) - 1;
     for (Controll* c : leaders) {
         GameObject& o = c->gameObject();
         if (&o == hero) continue;
         float a = 2 * kPi * float(k++) / float(std::max(bots, 1));
-        Vec3 p = centre + Vec3{std::sin(a) * ringRadius, 0, std::cos(a) * ringRadius};
+        Vec3 p = centre + Vec3{std::sin(a) * gathering.spread.x, 0, std::cos(a) * gathering.spread.y};
         o.setPosition(p);
         // Facing the hero, so the gathered crowds stay together for a while.
-        o.setRotation(Quat::lookRotation(Vec3{centre.x - p.x, 0, centre.z - p.z}));
+        o.setRotation(Quat::lookRotation(Vec3{heroAt.x - p.x, 0, heroAt.z - p.z}));
     }
 }
 
@@ -129,7 +130,7 @@ int spawnCrowdsWithPets(World& world, int totalPets, const CrowdGathering& gathe
         world.tick(1.0f / 60.0f);
         leaders = sceneLeaders(world);
     }
-    placeLeaders(world, leaders, gathering.ringRadius);
+    placeLeaders(world, leaders, gathering);
     if (gathering.stopMatchClock) stopClock(world);
     if (gathering.clearField) clearField(world);
     // Pets of the first frame's refill go back to the pool: the shares below decide who shows what.

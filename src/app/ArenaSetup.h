@@ -4,6 +4,7 @@
 // (the arena benchmark and `herdrush --pets P` use it).
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/core/World.h"
 
 namespace hr {
@@ -22,8 +23,11 @@ struct CrowdGathering {
     bool shielded = true;
     // Leaders stop running forward (they still turn); their pets keep running after them.
     bool holdStill = false;
-    // Bots stand on this circle around the hero, all of them inside the camera's view.
-    float ringRadius = 6.0f;  // units
+    // Bots stand on an ellipse around a point ahead of the hero, all inside the portrait view:
+    // the view reaches about 12 units behind the hero and 36 ahead, and 7.7 to each side at the
+    // hero's own depth, wider further ahead.
+    Vec2 spread{6.5f, 10.0f};  // units: half axes across (x) and along (z) the field
+    float ahead = 3.0f;        // units the ellipse's centre lies ahead of the hero (+z)
     // Farmers, garden beds and boost drops leave the field: farmers catch pets and leaders
     // whatever their shields, food and boosts add pets.
     bool clearField = true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "arena/Bot.h"
 #include "arena/Controll.h"
 #include "backends/headless/HeadlessDriver.h"
@@ -42,12 +44,16 @@ TEST_F(ArenaSetupTest, GathersTenAwakeCrowdsAroundTheHeroSharingThePets) {
         EXPECT_EQ(activePets(c), i < 5 ? 51 : 50) << c.gameObject().name();
         EXPECT_EQ(c.countPet, activePets(c));
         EXPECT_EQ(c.gameObject().tag(), tags::kMainMinion);
-        EXPECT_LE(distance(c.gameObject().position(), hero), CrowdGathering{}.ringRadius + 1e-3f);
+        // On screen: at most 7.7 units to the side of the hero and between 12 behind and 30 ahead.
+        const Vec3 offset = c.gameObject().position() - hero;
+        EXPECT_LE(std::fabs(offset.x), 7.7f) << c.gameObject().name();
+        EXPECT_GT(offset.z, -12.0f) << c.gameObject().name();
+        EXPECT_LT(offset.z, 30.0f) << c.gameObject().name();
         if (auto* bot = c.gameObject().get<Bot>()) EXPECT_TRUE(bot->activ);
     }
 }
 
-// Gathered crowds overlap: without shields the leaders eat each other's pets at once.
+// Gathered crowds touch: without shields the leaders eat each other's pets.
 TEST_F(ArenaSetupTest, ShieldedCrowdsKeepTheirPetsWhileFramesRun) {
     for (bool shielded : {true, false}) {
         World w{9};
@@ -67,7 +73,7 @@ TEST_F(ArenaSetupTest, ShieldedCrowdsKeepTheirPetsWhileFramesRun) {
             EXPECT_EQ(active, 1000) << "no pet eaten and no leader absorbed";
             EXPECT_EQ(sceneLeaders(w).size(), 10u);
         } else {
-            EXPECT_LT(active, 980);
+            EXPECT_LT(active, 1000) << "unshielded, touching leaders eat rival pets";
         }
     }
 }
