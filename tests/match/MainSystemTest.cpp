@@ -376,7 +376,7 @@ TEST_F(MatchFixture, WithoutAdsEveryRequestIsSkippedAndTheMatchEndsNormally) {
 
 using Params = std::vector<std::pair<std::string, std::string>>;
 
-Params ownParameters(const RecordingAnalytics::Event& e) {
+Params ownParameters(const MatchEventLog::Event& e) {
     return Params(e.parameters.begin() + 2, e.parameters.end());  // after the device id and time stamp
 }
 

@@ -31,7 +31,7 @@ namespace hr::test {
 
 // Stands in for the ads controller: records every request and answers `rewardReady` from a flag.
 // A completed video is reported back the way the controller does it.
-class FakeAds : public Behaviour<FakeAds>, public RewardedVideoSource {
+class FakeAdsController : public Behaviour<FakeAdsController>, public RewardedVideoSource {
 public:
     bool ready = false;
     bool payOut = false;  // every video requested plays to the end and pays at once
@@ -39,10 +39,10 @@ public:
     // outlives the controller when a scene load removes it.
     std::vector<std::string>* requests = nullptr;
 
-    static void messages(MessageTable<FakeAds>& t) {
-        t.on("ShowBanner", &FakeAds::ShowBanner);
-        t.on("ShowInterstitial", &FakeAds::ShowInterstitial);
-        t.on("ShowRewarded", &FakeAds::ShowRewarded);
+    static void messages(MessageTable<FakeAdsController>& t) {
+        t.on("ShowBanner", &FakeAdsController::ShowBanner);
+        t.on("ShowInterstitial", &FakeAdsController::ShowInterstitial);
+        t.on("ShowRewarded", &FakeAdsController::ShowRewarded);
     }
     void ShowBanner() { requests->push_back("ShowBanner"); }
     void ShowInterstitial(const std::string& reason) { requests->push_back("ShowInterstitial " + reason); }
@@ -61,7 +61,7 @@ public:
     bool rewardReady() const override { return ready; }
 };
 
-struct AdsLog {
+struct AdsRequestLog {
     std::vector<std::string> requests;
     int count(const std::string& request) const {
         int n = 0;
@@ -71,7 +71,7 @@ struct AdsLog {
 };
 
 // Stands in for the analytics SDK: keeps every logged event with its parameters as texts.
-class RecordingAnalytics : public AnalyticsSdk {
+class MatchEventLog : public AnalyticsSdk {
 public:
     struct Event {
         std::string name;
@@ -133,8 +133,8 @@ public:
     MatchScene& operator=(const MatchScene&) = delete;
 
     MemoryStore store;
-    RecordingAnalytics analytics;
-    AdsLog adsLog;
+    MatchEventLog analytics;
+    AdsRequestLog adsLog;
     World world;
     HeadlessDriver driver;
     bool pointerHeld = false;
@@ -151,7 +151,7 @@ public:
     void buildGame(World& w, const MatchOptions& options) {
         if (options.withAds) {
             GameObject& a = w.create(std::string(names::kAds));
-            auto& fake = a.add<FakeAds>();
+            auto& fake = a.add<FakeAdsController>();
             fake.ready = options.adsReady;
             fake.payOut = options.adsPayOut;
             fake.requests = &adsLog.requests;
@@ -185,7 +185,7 @@ public:
 
     MainSystem& system() const { return *world.find(names::kMainSystem)->get<MainSystem>(); }
     Controll& crowd() const { return *hero->get<Controll>(); }
-    const AdsLog& fakeAds() const { return adsLog; }
+    const AdsRequestLog& fakeAds() const { return adsLog; }
     bool exists(std::string_view name) const { return static_cast<bool>(world.find(name)); }
     float timeScale() const { return world.time().timeScale; }
     std::string textOf(std::string_view name) const {
