@@ -26,9 +26,9 @@ std::string YourPlace::placeLabel(float rowHeight) {
 
 void YourPlace::Start() {
     World& w = world();
-    const float height = w.find(match::kHeroRow)->localPosition().y;
+    const GameObject* row = w.find(match::kHeroRow).get();
     ss = "-";
-    if (match::heroInPlay(w)) ss = placeLabel(height);
+    if (row && match::heroInPlay(w)) ss = placeLabel(row->localPosition().y);
     match::reportPlaceShown();
     arena::showText(objectRef(), ss);
     destroySelf();

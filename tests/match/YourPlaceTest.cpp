@@ -62,5 +62,14 @@ TEST_F(EndScreenPlace, CaughtLeaderShowsADashWhateverTheRow) {
     EXPECT_EQ(placeShown(), "-");
 }
 
+TEST_F(EndScreenPlace, MissingRankingRowShowsADash) {
+    build();
+    world.destroy(world.find(match::kHeroRow));
+    frame();
+    system().GameFinished();
+    frame();
+    EXPECT_EQ(placeShown(), "-");
+}
+
 }  // namespace
 }  // namespace hr::test
