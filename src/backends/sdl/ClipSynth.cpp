@@ -162,6 +162,17 @@ std::vector<float> boost(int rate) {
     });
 }
 
+std::vector<float> absorb(int rate) {
+    // A big "bloop" as one crowd swallows another: a falling sweep, then a quick rising bubble.
+    double phase = 0;
+    return render(0.42, rate, [&](double t) {
+        double pitch = t < 0.22 ? 720 - 1800 * t : 330 + 2600 * (t - 0.22);
+        phase += kTau * pitch / rate;
+        float body = float(std::sin(phase) + 0.35 * std::sin(2 * phase));
+        return body * envelope(t, 0.42, 0.01, 0.12);
+    });
+}
+
 std::vector<float> music(int rate) {
     // Four bars of a bouncy tune over I-V-vi-IV at 132 beats per minute. Every note ends inside
     // the loop, so it repeats without a seam.
@@ -214,7 +225,7 @@ std::vector<float> music(int rate) {
 
 const std::vector<std::string>& synthClipNames() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> n{"cheer", "ouch", "defeat", "music", "click", "eat", "boost"};
+        std::vector<std::string> n{"cheer", "ouch", "defeat", "music", "click", "eat", "boost", "absorb"};
         for (int k = 1; k <= 11; ++k) n.push_back("voice" + std::to_string(k));
         return n;
     }();
@@ -231,6 +242,7 @@ AudioClip synthesizeClip(std::string_view name, int rate) {
     else if (name == "click") clip.samples = click(rate);
     else if (name == "eat") clip.samples = eat(rate);
     else if (name == "boost") clip.samples = boost(rate);
+    else if (name == "absorb") clip.samples = absorb(rate);
     else if (name.starts_with("voice")) {
         int k = 0;
         for (char c : name.substr(5)) {

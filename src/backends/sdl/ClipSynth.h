@@ -1,6 +1,6 @@
 #pragma once
 // Every sound of the game, synthesised at start-up by clip name (no sound files): "cheer", "ouch",
-// "defeat", "music" (a seamless loop), "voice1" to "voice11", "click", "eat", "boost".
+// "defeat", "music" (a seamless loop), "voice1" to "voice11", "click", "eat", "boost", "absorb".
 #include <string>
 #include <string_view>
 #include <vector>

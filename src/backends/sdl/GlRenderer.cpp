@@ -103,8 +103,14 @@ bool GlRenderer::init() {
     atlasHeight_ = 0;
     if (!font_.hasFont()) font_.loadDefault();
 
+    auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
+    mesh_ = {at(meshProgram_, "u_viewProj"),  at(meshProgram_, "u_lightDir"),  at(meshProgram_, "u_lightColor"),
+             at(meshProgram_, "u_skyAmbient"), at(meshProgram_, "u_groundAmbient"), at(meshProgram_, "u_unlit"),
+             at(meshProgram_, "u_cameraPos"), at(meshProgram_, "u_fogColor"),  at(meshProgram_, "u_fogRange")};
+    shadowViewProj_ = at(shadowProgram_, "u_viewProj");
+    quadViewProj_ = at(quadProgram_, "u_viewProj");
     glUseProgram(quadProgram_);
-    glUniform1i(glGetUniformLocation(quadProgram_, "u_atlas"), 0);
+    glUniform1i(at(quadProgram_, "u_atlas"), 0);
     ready_ = true;
     return true;
 }
@@ -279,7 +285,7 @@ void GlRenderer::drawBatch(const InstanceBatch& b) {
     if (sm.indexCount == 0) return;
     glBindVertexArray(m->vao);
     bindInstanceAttributes(b.firstInstance);
-    glUniform1f(glGetUniformLocation(meshProgram_, "u_unlit"), b.material.unlit ? 1.0f : 0.0f);
+    glUniform1f(mesh_.unlit, b.material.unlit ? 1.0f : 0.0f);
     glFrontFace(b.mirrored ? GL_CW : GL_CCW);
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(size_t(sm.firstIndex) * sizeof(uint32_t)), GLsizei(b.instanceCount));
@@ -487,17 +493,17 @@ void GlRenderer::drawCamera(World& world, Camera& cam, bool firstCamera) {
     glDepthMask(GL_TRUE);
 
     glUseProgram(meshProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "u_viewProj"), 1, GL_FALSE, viewProj.data());
-    glUniform3f(glGetUniformLocation(meshProgram_, "u_lightDir"), kLightDirection.x, kLightDirection.y, kLightDirection.z);
-    glUniform3f(glGetUniformLocation(meshProgram_, "u_lightColor"), kLightColor.x, kLightColor.y, kLightColor.z);
-    glUniform3f(glGetUniformLocation(meshProgram_, "u_skyAmbient"), kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
-    glUniform3f(glGetUniformLocation(meshProgram_, "u_groundAmbient"), kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
-    glUniform3f(glGetUniformLocation(meshProgram_, "u_cameraPos"), camPos.x, camPos.y, camPos.z);
-    glUniform3f(glGetUniformLocation(meshProgram_, "u_fogColor"), cam.clearColor.r, cam.clearColor.g, cam.clearColor.b);
+    glUniformMatrix4fv(mesh_.viewProj, 1, GL_FALSE, viewProj.data());
+    glUniform3f(mesh_.lightDir, kLightDirection.x, kLightDirection.y, kLightDirection.z);
+    glUniform3f(mesh_.lightColor, kLightColor.x, kLightColor.y, kLightColor.z);
+    glUniform3f(mesh_.skyAmbient, kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
+    glUniform3f(mesh_.groundAmbient, kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
+    glUniform3f(mesh_.cameraPos, camPos.x, camPos.y, camPos.z);
+    glUniform3f(mesh_.fogColor, cam.clearColor.r, cam.clearColor.g, cam.clearColor.b);
     if (cam.orthographic)
-        glUniform2f(glGetUniformLocation(meshProgram_, "u_fogRange"), 1e9f, 2e9f);
+        glUniform2f(mesh_.fogRange, 1e9f, 2e9f);
     else
-        glUniform2f(glGetUniformLocation(meshProgram_, "u_fogRange"), kFogStart, kFogEnd);
+        glUniform2f(mesh_.fogRange, kFogStart, kFogEnd);
     for (const InstanceBatch& b : set.batches)
         if (!b.transparent) drawBatch(b);
     glFrontFace(GL_CCW);
@@ -508,7 +514,7 @@ void GlRenderer::drawCamera(World& world, Camera& cam, bool firstCamera) {
     if (!shadows_.empty())
         if (GpuMesh* plane = gpuMesh(MeshLibrary::plane())) {
             glUseProgram(shadowProgram_);
-            glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "u_viewProj"), 1, GL_FALSE, viewProj.data());
+            glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, viewProj.data());
             glBindVertexArray(plane->vao);
             bindInstanceAttributes(shadowFirst);
             glDrawElementsInstanced(GL_TRIANGLES, GLsizei(plane->data->indices.size()), GL_UNSIGNED_INT, nullptr,
@@ -525,7 +531,7 @@ void GlRenderer::drawCamera(World& world, Camera& cam, bool firstCamera) {
         if (GpuMesh* cube = gpuMesh(MeshLibrary::cube())) {
             glBindVertexArray(cube->vao);
             bindInstanceAttributes(particleFirst);
-            glUniform1f(glGetUniformLocation(meshProgram_, "u_unlit"), 0.55f);
+            glUniform1f(mesh_.unlit, 0.55f);
             glDrawElementsInstanced(GL_TRIANGLES, GLsizei(cube->data->indices.size()), GL_UNSIGNED_INT, nullptr,
                                     GLsizei(particleCount));
             ++stats_.drawCalls;
@@ -547,7 +553,7 @@ void GlRenderer::drawCamera(World& world, Camera& cam, bool firstCamera) {
         glBindTexture(GL_TEXTURE_2D, atlasTexture_);
         glDisable(GL_CULL_FACE);
         glUseProgram(quadProgram_);
-        glUniformMatrix4fv(glGetUniformLocation(quadProgram_, "u_viewProj"), 1, GL_FALSE, viewProj.data());
+        glUniformMatrix4fv(quadViewProj_, 1, GL_FALSE, viewProj.data());
         glBindVertexArray(quadVao_);
         glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
         size_t bytes = sortedQuads_.size() * sizeof(Vertex2D);

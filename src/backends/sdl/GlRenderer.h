@@ -91,6 +91,11 @@ private:
 
     bool ready_ = false;
     GLuint meshProgram_ = 0, shadowProgram_ = 0, quadProgram_ = 0;
+    struct MeshUniforms {
+        GLint viewProj = -1, lightDir = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1, unlit = -1,
+              cameraPos = -1, fogColor = -1, fogRange = -1;
+    } mesh_;
+    GLint shadowViewProj_ = -1, quadViewProj_ = -1;
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
     GLuint quadVao_ = 0, quadBuffer_ = 0;

@@ -15,7 +15,10 @@ float peak(const std::vector<float>& s) {
 }
 
 TEST(ClipSynthTest, EveryNamedClipIsAudibleAndNeverClips) {
-    EXPECT_EQ(synthClipNames().size(), 18u);  // seven sounds and eleven voices
+    // Every clip the scenes ask for by name is among them.
+    std::set<std::string> names(synthClipNames().begin(), synthClipNames().end());
+    for (const char* used : {"cheer", "ouch", "defeat", "music", "click", "eat", "boost", "absorb"}) EXPECT_TRUE(names.count(used)) << used;
+    for (int k = 1; k <= 11; ++k) EXPECT_TRUE(names.count("voice" + std::to_string(k))) << k;
     for (const std::string& name : synthClipNames()) {
         SCOPED_TRACE(name);
         AudioClip c = synthesizeClip(name, 22050);
