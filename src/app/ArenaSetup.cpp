@@ -19,6 +19,7 @@ namespace hr {
 namespace {
 
 constexpr float kShieldSeconds = 1e9f;
+constexpr float kStoppedClock = 5400.0f;  // s
 constexpr float kGoldenAngle = 2.39996323f;  // radians: spreads a spiral evenly
 
 bool poolsBuilt(const std::vector<Controll*>& leaders) {
@@ -84,7 +85,9 @@ void showPets(Controll& c, int count, float spacing) {
 void stopClock(World& world) {
     auto* ms = world.find(names::kMainSystem)->get<MainSystem>();
     if (!ms) return;
-    ms->gameTimer = 1e9f;
+    // An hour and a half on the clock, and half time already behind: no pause, no end, and the
+    // clock still reads as minutes and seconds.
+    ms->gameTimer = kStoppedClock;
     ms->halfTime = 0;
 }
 

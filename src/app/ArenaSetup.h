@@ -31,7 +31,8 @@ struct CrowdGathering {
     // Farmers, garden beds and boost drops leave the field: farmers catch pets and leaders
     // whatever their shields, food and boosts add pets.
     bool clearField = true;
-    // The match clock stops, so no half-time pause or match end interrupts a long run.
+    // The match clock is set to 90 minutes past half time, so no half-time pause or match end
+    // interrupts a long run.
     bool stopMatchClock = true;
     // Pets start on a spiral around their leader with this spacing factor: radius = spacing x sqrt(k).
     float spiralSpacing = 0.32f;  // units

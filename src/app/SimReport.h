@@ -31,8 +31,9 @@ public:
     void observe(World& world);
 
     const std::vector<LeaderRecord>& leaders() const { return leaders_; }
-    // Live objects by kind: "objects", "leaders", "petsActive", "petsPooled", "scenery", "decals",
-    // "generators", "popups", "effects".
+    // Live objects by kind: "objects" (all), "leaders", "petsActive" and "petsPooled" (pool pets of
+    // leaders still on the field: visible ones, and all of them), "scenery" (culled pieces),
+    // "decals", "generators", "popups" (started floating texts), "effects" (spawned bursts).
     static std::map<std::string, int64_t> objectCounts(World& world);
     // FNV-1a over the leaders' records and positions, the active pets' and the scenery's positions
     // (rounded to a hundredth of a unit) and the object counts.

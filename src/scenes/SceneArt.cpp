@@ -86,7 +86,7 @@ SpriteId speedIconSprite() {
 }
 
 SpriteId markerArrowSprite() {
-    const std::vector<Vec2> head{{0, 124}, {-16, 96}, {16, 96}};
+    const std::vector<Vec2> head{{0, 124}, {-9, 107}, {9, 107}};
     return drawOnce("scene_marker_arrow", 256, 256, [=](Vec2 p) { return convex(p, head); });
 }
 

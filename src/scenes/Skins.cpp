@@ -1,5 +1,6 @@
 #include "scenes/Skins.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -484,8 +485,11 @@ void addPattern(ModelBuilder& m, Pattern p) {
             m.sphere(kAccentSlot, {0.1f, 0.8f, -0.12f}, 0.11f, {1, 0.35f, 1});
             break;
         case Pattern::Stripes:
-            for (float z : {0.18f, 0.0f, -0.18f, -0.34f})
-                m.box(kAccentSlot, {0, 0.5f, z}, {0.8f, 0.66f, 0.05f});
+            // Thin bands that follow the round body: each is a slice of a slightly larger body.
+            for (float dz : {0.2f, 0.02f, -0.16f, -0.32f}) {
+                const float across = std::sqrt(std::max(0.0f, 1.0f - (dz / 0.45f) * (dz / 0.45f)));
+                m.sphere(kAccentSlot, {0, 0.49f, -0.03f + dz}, 0.39f * across + 0.012f, {1.0f, 0.86f, 0.12f});
+            }
             break;
         case Pattern::Belly: m.sphere(kAccentSlot, {0, 0.42f, 0.2f}, 0.27f, {0.9f, 0.9f, 0.55f}); break;
     }
