@@ -514,28 +514,28 @@ BadgeParts makeBadge(World& w, GameObject& leader, Color tint) {
     box.setLocalRotation(facing);
     auto& bg = box.add<SpriteRenderer>();
     bg.sprite = art::badgeSprite();
-    bg.size = {1.4f, 0.7f};
+    bg.size = {1.7f, 0.85f};
     bg.color = tint;
 
     GameObject& text = w.create("text", box.ref());
     text.setLocalPosition({0, 0, -0.02f});
     auto& count = text.add<TextMesh>();
-    count.characterSize = 0.5f;
+    count.characterSize = 0.62f;
 
     GameObject& name = w.create("textName", box.ref());
-    name.setLocalPosition({0, 0.62f, -0.02f});
+    name.setLocalPosition({0, 0.78f, -0.02f});
     auto& label = name.add<TextMesh>();
-    label.characterSize = 0.34f;
+    label.characterSize = 0.48f;
 
     GameObject& stripe = w.create("score_box", box.ref());
-    stripe.setLocalPosition({0, -0.42f, -0.01f});
+    stripe.setLocalPosition({0, -0.5f, -0.01f});
     auto& bar = stripe.add<SpriteRenderer>();
     bar.sprite = art::stripeSprite();
-    bar.size = {1.3f, 0.14f};
+    bar.size = {1.6f, 0.16f};
     bar.color = tint;
 
     GameObject& icon = w.create("boostIco", box.ref());
-    icon.setLocalPosition({1.0f, 0, -0.02f});
+    icon.setLocalPosition({1.2f, 0, -0.02f});
     auto& iconImage = icon.add<SpriteRenderer>();
     iconImage.size = {0.55f, 0.55f};
     iconImage.color = rgb(0xFFE14D);
