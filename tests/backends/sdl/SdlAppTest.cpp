@@ -49,7 +49,10 @@ protected:
 TEST_F(SdlAppTest, ScreenshotUnderXvfbIsAFullPictureOfManyColours) {
     if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     fs::path png = dir_ / "shot.png", err = dir_ / "stderr.txt";
-    std::string cmd = "xvfb-run -a -s \"-screen 0 540x960x24\" " + binary_.string() + " --screenshot " + png.string() +
+    // The system's GL driver and D-Bus keep a few allocations until exit; in a sanitizer build the
+    // leak check would fail the run for them. Our own code's leaks show in the in-process tests.
+    std::string cmd = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 xvfb-run -a -s \"-screen 0 540x960x24\" " +
+                      binary_.string() + " --screenshot " + png.string() +
                       " --frames 20 --seed 3 --data-dir " + (dir_ / "data").string() + " > /dev/null 2> " + err.string();
     ASSERT_EQ(run(cmd), 0) << read(err);
     ASSERT_TRUE(fs::exists(png)) << read(err);
