@@ -42,7 +42,7 @@ public:
     ObjectRef objectRef() const;
 
     bool enabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled);
     // Enabled, on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
 
@@ -65,6 +65,8 @@ public:
     // joins a live object in the world and when it leaves it.
     virtual void onAttach() {}
     virtual void onDetach() {}
+    // Engine-side hook: the object became active or inactive in the hierarchy (after attach).
+    virtual void onActivityChanged(bool /*activeInHierarchy*/) {}
 
     virtual std::unique_ptr<Component> clone() const = 0;
     virtual bool handleMessage(std::string_view name, const MessageArg& arg) = 0;
@@ -77,6 +79,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool startQueued_ = false;  // waiting in the world's pending-start list
     bool removed_ = false;
     uint32_t serial_ = 0;
     int32_t slotUpdate_ = -1, slotLate_ = -1, slotFixed_ = -1;

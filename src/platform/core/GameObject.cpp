@@ -40,7 +40,14 @@ void GameObject::setActive(bool active) {
 }
 
 void GameObject::refreshActiveInHierarchy(bool parentActive) {
+    bool was = activeInHierarchy_;
     activeInHierarchy_ = parentActive && activeSelf_;
+    if (was != activeInHierarchy_ && !isTemplate_)
+        for (auto& c : components_)
+            if (!c->removed_) {
+                world_->onComponentActivity(*c, activeInHierarchy_);
+                c->onActivityChanged(activeInHierarchy_);
+            }
     for (const ObjectRef& c : children_)
         if (GameObject* child = c.get()) child->refreshActiveInHierarchy(activeInHierarchy_);
 }
@@ -184,6 +191,14 @@ ObjectRef Component::objectRef() const { return owner_->ref(); }
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !removed_ && owner_ && owner_->activeInHierarchy();
 }
+void Component::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    // A component that has not started yet waits for Start again once it is switched back on.
+    if (enabled && !started_ && !startQueued_ && !removed_ && owner_ && !owner_->isPlaceholder() &&
+        !owner_->isTemplate())
+        owner_->world().queueStart(*this);
+}
+
 void Component::destroySelf() {
     if (owner_ && !owner_->isPlaceholder()) owner_->world().removeComponent(*this);
 }

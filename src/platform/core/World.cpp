@@ -218,20 +218,24 @@ void World::indexTag(GameObject& obj, const std::string& oldTag) {
 void World::registerComponent(Component& comp) {
     comp.serial_ = static_cast<uint32_t>(nextSerial_++);
     uint32_t mask = comp.callbackMask();
+    uint8_t live = comp.owner_->activeInHierarchy_ ? 1 : 0;
     if (mask & kCbUpdate) {
         comp.slotUpdate_ = static_cast<int32_t>(updateList_.size());
         updateList_.push_back(&comp);
+        updateLive_.push_back(live);
     }
     if (mask & kCbLateUpdate) {
         comp.slotLate_ = static_cast<int32_t>(lateList_.size());
         lateList_.push_back(&comp);
+        lateLive_.push_back(live);
     }
     if (mask & kCbFixedUpdate) {
         comp.slotFixed_ = static_cast<int32_t>(fixedList_.size());
         fixedList_.push_back(&comp);
+        fixedLive_.push_back(live);
     }
     if (mask & (kCbUpdate | kCbLateUpdate | kCbFixedUpdate | kCbStart))
-        pendingStarts_.push_back(&comp);
+        queueStart(comp);
     else
         comp.started_ = true;
     comp.onAttach();
@@ -256,9 +260,24 @@ void World::awakeQueued() {
     awakeQueue_.clear();
 }
 
+void World::queueStart(Component& comp) {
+    comp.startQueued_ = true;
+    pendingStarts_.push_back(&comp);
+}
+
 void World::onActivated(GameObject& obj) {
-    if (buildDepth_ > 0) return;  // queued components wake when the batch ends
-    for (size_t i = 0; i < obj.components_.size(); ++i) awake(*obj.components_[i]);
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        Component* c = obj.components_[i].get();
+        if (c->removed_) continue;
+        if (!c->awoken_) {
+            // Inside a batch the component wakes when the batch ends, with the rest.
+            if (buildDepth_ > 0)
+                awakeQueue_.push_back(c);
+            else
+                awake(*c);
+        }
+        if (!c->started_ && !c->startQueued_) queueStart(*c);
+    }
     std::vector<ObjectRef> kids = obj.children_;
     for (const ObjectRef& k : kids)
         if (GameObject* child = k.get(); child && child->activeInHierarchy_) onActivated(*child);
@@ -334,9 +353,9 @@ void World::tick(float unscaledDeltaTime) {
     }
 
     runStarts();
-    runList(updateList_, &Component::Update);
+    runList(updateList_, updateLive_, &Component::Update);
     runDelayedRemovals();
-    runList(lateList_, &Component::LateUpdate);
+    runList(lateList_, lateLive_, &Component::LateUpdate);
     render_->updateVisibility();
     if (drawHook_) drawHook_(*this);
     flushRemovals();
@@ -359,31 +378,46 @@ void World::runFixedStep() {
     float frameDt = time_.deltaTime;
     time_.deltaTime = time_.fixedDeltaTime;
     time_.inFixedStep = true;
-    runList(fixedList_, &Component::FixedUpdate);
+    runList(fixedList_, fixedLive_, &Component::FixedUpdate);
     physics_->step(time_.fixedDeltaTime);
     time_.inFixedStep = false;
     time_.deltaTime = frameDt;
 }
 
 void World::runStarts() {
-    // A Start may add components; they start in this pass too when they are ready.
-    std::vector<Component*> waiting;
-    for (size_t i = 0; i < pendingStarts_.size(); ++i) {
-        Component* c = pendingStarts_[i];
-        if (c->removed_) continue;
-        if (!c->awoken_ || !c->isActiveAndEnabled()) {
-            waiting.push_back(c);
-            continue;
-        }
+    // A Start may add components; they start in this pass too when they are ready. A component
+    // that is not ready leaves the list: activating its object or enabling it queues it again, so
+    // a pool of inactive objects costs nothing per frame.
+    std::vector<Component*> pending;
+    pending.swap(pendingStarts_);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        Component* c = pending[i];
+        if (!c || c->removed_) continue;
+        c->startQueued_ = false;
+        if (c->started_) continue;
+        if (!c->awoken_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         c->Start();
+        // Components queued by this Start join the pass.
+        if (!pendingStarts_.empty()) {
+            pending.insert(pending.end(), pendingStarts_.begin(), pendingStarts_.end());
+            pendingStarts_.clear();
+        }
     }
-    pendingStarts_.swap(waiting);
 }
 
-void World::runList(std::vector<Component*>& list, void (Component::*fn)()) {
-    // Index loop: components added during the walk are appended and skipped until started.
+void World::onComponentActivity(Component& c, bool active) {
+    uint8_t live = active ? 1 : 0;
+    if (c.slotUpdate_ >= 0) updateLive_[size_t(c.slotUpdate_)] = live;
+    if (c.slotLate_ >= 0) lateLive_[size_t(c.slotLate_)] = live;
+    if (c.slotFixed_ >= 0) fixedLive_[size_t(c.slotFixed_)] = live;
+}
+
+void World::runList(std::vector<Component*>& list, const std::vector<uint8_t>& live, void (Component::*fn)()) {
+    // Index loop: components added during the walk are appended and skipped until started. The
+    // byte per slot skips components of inactive objects (pooled pets) without touching them.
     for (size_t i = 0; i < list.size(); ++i) {
+        if (!live[i]) continue;
         Component* c = list[i];
         if (!c || !c->started_ || !c->enabled_ || c->removed_ || !c->owner_->activeInHierarchy_) continue;
         (c->*fn)();
@@ -468,18 +502,20 @@ void World::removeNow(GameObject& obj) {
 
 void World::compactLists() {
     if (nullSlots_ < 256 || nullSlots_ * 4 < updateList_.size() + lateList_.size() + fixedList_.size()) return;
-    auto compact = [](std::vector<Component*>& list, int32_t Component::*slot) {
+    auto compact = [](std::vector<Component*>& list, std::vector<uint8_t>& live, int32_t Component::*slot) {
         size_t kept = 0;
-        for (Component* c : list)
-            if (c) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (Component* c = list[i]) {
                 c->*slot = static_cast<int32_t>(kept);
+                live[kept] = live[i];
                 list[kept++] = c;
             }
         list.resize(kept);
+        live.resize(kept);
     };
-    compact(updateList_, &Component::slotUpdate_);
-    compact(lateList_, &Component::slotLate_);
-    compact(fixedList_, &Component::slotFixed_);
+    compact(updateList_, updateLive_, &Component::slotUpdate_);
+    compact(lateList_, lateLive_, &Component::slotLate_);
+    compact(fixedList_, fixedLive_, &Component::slotFixed_);
     nullSlots_ = 0;
 }
 

@@ -94,6 +94,8 @@ public:
     // Engine internals used by GameObject and Component.
     void registerComponent(Component& comp);
     void removeComponent(Component& comp);
+    void queueStart(Component& comp);
+    void onComponentActivity(Component& comp, bool active);
     void onActivated(GameObject& obj);
     void indexName(GameObject& obj, const std::string& oldName);
     void indexTag(GameObject& obj, const std::string& oldTag);
@@ -116,7 +118,7 @@ private:
     void runFramePumps();
     void runFixedStep();
     void runStarts();
-    void runList(std::vector<Component*>& list, void (Component::*fn)());
+    void runList(std::vector<Component*>& list, const std::vector<uint8_t>& live, void (Component::*fn)());
     void runDelayedRemovals();
     void flushRemovals();
     void removeNow(GameObject& obj);
@@ -131,6 +133,7 @@ private:
     std::unordered_map<std::string, std::vector<uint32_t>, StringHash, std::equal_to<>> byTag_;
 
     std::vector<Component*> updateList_, lateList_, fixedList_;
+    std::vector<uint8_t> updateLive_, lateLive_, fixedLive_;  // per slot: owner active in hierarchy
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> awakeQueue_;
     std::vector<Component*> removedComponents_;

@@ -14,5 +14,6 @@ Rigidbody* Collider::attachedBody() const {
 
 void Collider::onAttach() { world().physics().addCollider(*this); }
 void Collider::onDetach() { world().physics().removeCollider(*this); }
+void Collider::onActivityChanged(bool active) { world().physics().setColliderActive(*this, active); }
 
 }  // namespace hr

@@ -26,6 +26,7 @@ public:
 
     void onAttach() override;
     void onDetach() override;
+    void onActivityChanged(bool active) override;
 
     int physicsSlot = -1;  // engine-internal
 

@@ -125,10 +125,13 @@ struct PhysicsWorld::Impl {
     // --- registry: slots in the order things were added; removal leaves a null that the next
     // read of the transforms compacts away, keeping that order.
     std::vector<Collider*> colliders;
+    // 1 while the collider's object is active in the hierarchy: pooled objects cost one byte read.
+    std::vector<uint8_t> colliderLive;
     std::vector<uint32_t> serials;  // never reused, so pair keys of removed colliders never match
     size_t deadColliders = 0;
     uint32_t nextSerial = 1;
     std::vector<Rigidbody*> bodies;
+    std::vector<uint8_t> bodyLive;
     size_t deadBodies = 0;
     std::vector<BodyLink> bodyByObject;
     uint64_t registryVersion = 0;
@@ -173,22 +176,27 @@ struct PhysicsWorld::Impl {
             for (size_t i = 0; i < colliders.size(); ++i) {
                 if (!colliders[i]) continue;
                 colliders[kept] = colliders[i];
+                colliderLive[kept] = colliderLive[i];
                 serials[kept] = serials[i];
                 colliders[kept]->physicsSlot = static_cast<int>(kept);
                 ++kept;
             }
             colliders.resize(kept);
+            colliderLive.resize(kept);
             serials.resize(kept);
             deadColliders = 0;
         }
         if (deadBodies > 0) {
             size_t kept = 0;
-            for (Rigidbody* b : bodies) {
+            for (size_t i = 0; i < bodies.size(); ++i) {
+                Rigidbody* b = bodies[i];
                 if (!b) continue;
                 b->physicsSlot = static_cast<int>(kept);
+                bodyLive[kept] = bodyLive[i];
                 bodies[kept++] = b;
             }
             bodies.resize(kept);
+            bodyLive.resize(kept);
             deadBodies = 0;
         }
     }
@@ -235,7 +243,7 @@ struct PhysicsWorld::Impl {
             s = BodyHot{};
             bodyObject[b] = nullptr;
             Rigidbody* rb = bodies[b - 1];
-            if (!rb) continue;
+            if (!rb || !bodyLive[b - 1]) continue;
             GameObject& o = rb->gameObject();
             Vec3 p = o.position();
             if (!isFinite(p)) continue;
@@ -262,7 +270,7 @@ struct PhysicsWorld::Impl {
         ColliderState& s = state[i];
         s.flags = 0;
         Collider* c = colliders[i];
-        if (!c || !c->isActiveAndEnabled()) return;
+        if (!c || !colliderLive[i] || !c->isActiveAndEnabled()) return;
         GameObject& o = c->gameObject();
         Vec3 scl = o.lossyScale();
         Vec3 local = scale(scl, c->center);
@@ -673,8 +681,25 @@ void PhysicsWorld::addCollider(Collider& c) {
     Impl& m = *impl_;
     c.physicsSlot = static_cast<int>(m.colliders.size());
     m.colliders.push_back(&c);
+    m.colliderLive.push_back(c.gameObject().activeInHierarchy() ? 1 : 0);
     m.serials.push_back(m.nextSerial++);
     ++m.registryVersion;
+}
+
+void PhysicsWorld::setColliderActive(Collider& c, bool active) {
+    Impl& m = *impl_;
+    int slot = c.physicsSlot;
+    if (slot < 0 || slot >= static_cast<int>(m.colliders.size()) || m.colliders[slot] != &c) return;
+    m.colliderLive[size_t(slot)] = active ? 1 : 0;
+    m.snapshotFresh = false;
+}
+
+void PhysicsWorld::setBodyActive(Rigidbody& b, bool active) {
+    Impl& m = *impl_;
+    int slot = b.physicsSlot;
+    if (slot < 0 || slot >= static_cast<int>(m.bodies.size()) || m.bodies[slot] != &b) return;
+    m.bodyLive[size_t(slot)] = active ? 1 : 0;
+    m.snapshotFresh = false;
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
@@ -692,6 +717,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     Impl& m = *impl_;
     b.physicsSlot = static_cast<int>(m.bodies.size());
     m.bodies.push_back(&b);
+    m.bodyLive.push_back(b.gameObject().activeInHierarchy() ? 1 : 0);
     ObjectRef r = b.gameObject().ref();
     if (r.index() >= m.bodyByObject.size()) m.bodyByObject.resize(r.index() + 1);
     BodyLink& link = m.bodyByObject[r.index()];

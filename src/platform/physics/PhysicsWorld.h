@@ -85,6 +85,9 @@ public:
     void removeCollider(Collider& c);
     void addBody(Rigidbody& b);
     void removeBody(Rigidbody& b);
+    // The object of a registered collider or body became active or inactive.
+    void setColliderActive(Collider& c, bool active);
+    void setBodyActive(Rigidbody& b, bool active);
 
     size_t colliderCount() const;
     const PhysicsStats& stats() const;

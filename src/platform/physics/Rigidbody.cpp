@@ -8,5 +8,6 @@ namespace hr {
 
 void Rigidbody::onAttach() { world().physics().addBody(*this); }
 void Rigidbody::onDetach() { world().physics().removeBody(*this); }
+void Rigidbody::onActivityChanged(bool active) { world().physics().setBodyActive(*this, active); }
 
 }  // namespace hr

@@ -25,6 +25,7 @@ Bounds Renderer::worldBounds() const {
 
 void Renderer::onAttach() { world().render().addRenderer(*this); }
 void Renderer::onDetach() { world().render().removeRenderer(*this); }
+void Renderer::onActivityChanged(bool active) { world().render().setRendererActive(*this, active); }
 
 void RenderWorld::addCamera(Camera& c) { cameras_.push_back(&c); }
 void RenderWorld::removeCamera(Camera& c) { std::erase(cameras_, &c); }
@@ -32,6 +33,13 @@ void RenderWorld::removeCamera(Camera& c) { std::erase(cameras_, &c); }
 void RenderWorld::addRenderer(Renderer& r) {
     r.renderSlot = static_cast<int>(renderers_.size());
     renderers_.push_back(&r);
+    live_.push_back(r.gameObject().activeInHierarchy() ? 1 : 0);
+    seen_.push_back(r.visible_ ? 1 : 0);
+}
+
+void RenderWorld::setRendererActive(Renderer& r, bool active) {
+    if (r.renderSlot >= 0 && r.renderSlot < int(renderers_.size()) && renderers_[r.renderSlot] == &r)
+        live_[size_t(r.renderSlot)] = active ? 1 : 0;
 }
 
 void RenderWorld::removeRenderer(Renderer& r) {
@@ -62,8 +70,18 @@ std::vector<Camera*> RenderWorld::activeCameras() const {
 
 void RenderWorld::updateVisibility() {
     if (nullRenderers_ > 64 && nullRenderers_ * 4 > renderers_.size()) {
-        std::erase(renderers_, nullptr);
-        for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->renderSlot = static_cast<int>(i);
+        size_t kept = 0;
+        for (size_t i = 0; i < renderers_.size(); ++i) {
+            if (!renderers_[i]) continue;
+            renderers_[kept] = renderers_[i];
+            live_[kept] = live_[i];
+            seen_[kept] = seen_[i];
+            renderers_[kept]->renderSlot = static_cast<int>(kept);
+            ++kept;
+        }
+        renderers_.resize(kept);
+        live_.resize(kept);
+        seen_.resize(kept);
         nullRenderers_ = 0;
     }
     struct View {
@@ -76,7 +94,9 @@ void RenderWorld::updateVisibility() {
     // Index loop: a visibility callback may add or remove renderers.
     for (size_t i = 0; i < renderers_.size(); ++i) {
         Renderer* r = renderers_[i];
-        if (!r) continue;
+        // Inactive and already unseen (a pooled pet, say): nothing can change, skip without
+        // touching the renderer.
+        if (!r || !(live_[i] || seen_[i])) continue;
         bool seen = false;
         if (r->isActiveAndEnabled()) {
             Bounds b = r->worldBounds();
@@ -89,6 +109,7 @@ void RenderWorld::updateVisibility() {
         }
         if (seen == r->visible_) continue;
         r->visible_ = seen;
+        seen_[i] = seen ? 1 : 0;
         GameObject& obj = r->gameObject();
         // An object that went inactive still hears that it is no longer seen.
         for (size_t k = 0; k < obj.components().size(); ++k) {

@@ -19,6 +19,7 @@ public:
     void removeCamera(Camera& c);
     void addRenderer(Renderer& r);
     void removeRenderer(Renderer& r);
+    void setRendererActive(Renderer& r, bool active);
 
     // The first active camera tagged "MainCamera", else the first active camera, else null.
     Camera* mainCamera() const;
@@ -33,6 +34,8 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;  // may hold nulls between compactions
     size_t nullRenderers_ = 0;
+    std::vector<uint8_t> live_;  // per slot: 1 while the renderer's object is active
+    std::vector<uint8_t> seen_;  // per slot: the renderer's visible flag, read without touching it
 };
 
 }  // namespace hr

@@ -18,6 +18,7 @@ public:
 
     void onAttach() override;
     void onDetach() override;
+    void onActivityChanged(bool active) override;
 
     int renderSlot = -1;  // engine-internal
 

@@ -320,6 +320,30 @@ TEST_F(WorldTest, DisabledComponentAndInactiveObjectGetNoFrames) {
     b.setActive(false);
     world.tick(0.016f);
     EXPECT_TRUE(journal.empty());
+
+    // Back on: frames resume, also for a child whose parent was the one switched off.
+    GameObject& child = world.create("Kid", b.ref());
+    child.add<Probe>();
+    pa.setEnabled(true);
+    b.setActive(true);
+    world.tick(0.016f);
+    EXPECT_EQ(count("A.Update"), 1);
+    EXPECT_EQ(count("B.Update"), 1);
+    EXPECT_EQ(count("Kid.Awake"), 1);
+    EXPECT_EQ(count("Kid.Start"), 1);
+    EXPECT_EQ(count("Kid.Update"), 1);
+}
+
+TEST_F(WorldTest, ComponentEnabledBeforeItsFirstFrameStillStarts) {
+    GameObject& o = world.create("Late");
+    Probe& p = o.add<Probe>();
+    p.setEnabled(false);
+    world.tick(0.016f);
+    EXPECT_EQ(count("Late.Start"), 0);
+    p.setEnabled(true);
+    world.tick(0.016f);
+    EXPECT_EQ(count("Late.Start"), 1);
+    EXPECT_EQ(count("Late.Update"), 1);
 }
 
 TEST_F(WorldTest, ComponentRemovesItselfAtTheEndOfTheFrame) {
