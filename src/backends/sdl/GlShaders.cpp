@@ -53,6 +53,10 @@ void main() {
     vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
     float key = max(dot(n, u_lightDir), 0.0);
     vec3 lit = v_color.rgb * (ambient + u_lightColor * key);
+    // A soft rim on upright surfaces lifts characters off the grass; the flat ground gets none.
+    vec3 toEye = normalize(u_cameraPos - v_world);
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * (1.0 - abs(n.y));
+    lit += vec3(0.22) * rim;
     vec3 rgb = mix(lit, v_color.rgb, u_unlit);
     float dist = length(v_world - u_cameraPos);
     float fog = clamp((dist - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 1e-3), 0.0, 1.0);
