@@ -96,9 +96,16 @@ void GameObject::setLocalScale(const Vec3& s) {
     if (world_) localScale_ = s;
 }
 
+GameObject::Pose GameObject::worldPose() const {
+    GameObject* p = parent_.get();
+    if (!p) return {localPosition_, localRotation_, localScale_};
+    Pose up = p->worldPose();
+    return {up.apply(localPosition_), up.rotation * localRotation_, scale(up.scale, localScale_)};
+}
+
 Vec3 GameObject::position() const {
     GameObject* p = parent_.get();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
+    return p ? p->worldPose().apply(localPosition_) : localPosition_;
 }
 
 Quat GameObject::parentRotation() const {
@@ -138,13 +145,12 @@ void GameObject::lookAt(const Vec3& point, const Vec3& up) {
     setRotation(Quat::lookRotation(dir, up));
 }
 
-Vec3 GameObject::transformPoint(const Vec3& local) const {
-    return position() + rotation() * scale(lossyScale(), local);
-}
+Vec3 GameObject::transformPoint(const Vec3& local) const { return worldPose().apply(local); }
 
 Vec3 GameObject::inverseTransformPoint(const Vec3& worldPoint) const {
-    Vec3 v = rotation().conjugate() * (worldPoint - position());
-    Vec3 s = lossyScale();
+    Pose pose = worldPose();
+    Vec3 v = pose.rotation.conjugate() * (worldPoint - pose.position);
+    Vec3 s = pose.scale;
     return {s.x != 0 ? v.x / s.x : v.x, s.y != 0 ? v.y / s.y : v.y, s.z != 0 ? v.z / s.z : v.z};
 }
 

@@ -58,6 +58,15 @@ public:
     void setLocalScale(const Vec3& s);
     void setLocalEulerAngles(const Vec3& deg) { setLocalRotation(Quat::euler(deg)); }
 
+    // World position, rotation and scale together, in one walk up the parents.
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale = Vec3::one();
+        Vec3 apply(const Vec3& local) const { return position + rotation * hr::scale(scale, local); }
+    };
+    Pose worldPose() const;
+
     Vec3 position() const;
     void setPosition(const Vec3& p);
     Quat rotation() const;

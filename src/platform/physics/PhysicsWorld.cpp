@@ -272,12 +272,13 @@ struct PhysicsWorld::Impl {
         Collider* c = colliders[i];
         if (!c || !colliderLive[i] || !c->isActiveAndEnabled()) return;
         GameObject& o = c->gameObject();
-        Vec3 scl = o.lossyScale();
+        GameObject::Pose pose = o.worldPose();
+        Vec3 scl = pose.scale;
         Vec3 local = scale(scl, c->center);
         bool box = c->shape() == ColliderShape::Box;
         Quat q;
-        if (box || local != Vec3::zero()) q = o.rotation();
-        Vec3 centre = o.position() + q * local;
+        if (box || local != Vec3::zero()) q = pose.rotation;
+        Vec3 centre = pose.position + q * local;
 
         uint8_t flags = kActive;
         if (c->isTrigger) flags |= kTrigger;

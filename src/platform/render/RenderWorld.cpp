@@ -11,16 +11,16 @@
 namespace hr {
 
 Bounds Renderer::worldBounds() const {
-    const GameObject& o = gameObject();
-    Vec3 s = o.lossyScale();
+    GameObject::Pose pose = gameObject().worldPose();
+    Vec3 s = pose.scale;
     Vec3 e = scale(localBounds.extents, {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    Quat q = o.rotation();
+    Quat q = pose.rotation;
     // Extents of the rotated box: the absolute rotation matrix applied to the half sizes.
     Vec3 ax = q * Vec3::right(), ay = q * Vec3::up(), az = q * Vec3::forward();
     Vec3 we{std::fabs(ax.x) * e.x + std::fabs(ay.x) * e.y + std::fabs(az.x) * e.z,
             std::fabs(ax.y) * e.x + std::fabs(ay.y) * e.y + std::fabs(az.y) * e.z,
             std::fabs(ax.z) * e.x + std::fabs(ay.z) * e.y + std::fabs(az.z) * e.z};
-    return {o.transformPoint(localBounds.center), we};
+    return {pose.apply(localBounds.center), we};
 }
 
 void Renderer::onAttach() { world().render().addRenderer(*this); }
