@@ -13,6 +13,7 @@
 #include "app/ProfileDump.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "backends/sqlite/ProfileStoreFactory.h"
+#include "state/FirstStartProfile.h"
 #if HERDRUSH_HAVE_SDL
 #include "backends/sdl/SdlApp.h"
 #endif
@@ -39,7 +40,11 @@ int runHeadless(const hr::Options& options) {
 
 int runWindowed(const hr::Options& options) {
 #if HERDRUSH_HAVE_SDL
-    hr::GameSession session = hr::createSession(options, "game");
+    // The window opens straight onto a match until the menu exists, so a fresh profile gets the
+    // starting values (nickname, gold, upgrade levels) that the menu's first visit will write.
+    hr::GameSession session = hr::createSession(options, "game", [](hr::World& w) {
+        hr::ensureFirstStartProfile(w.store(), w.random());
+    });
     hr::World& world = *session.world;
     if (options.pets >= 0) {
         // A stress picture: every crowd gathered around the hero, standing, shielded.

@@ -70,7 +70,7 @@ constexpr int kSortBase = 100;
 struct Sheet {
     float depth;
     int sortOffset;
-    Vec3 at(float x, float y, Layer layer) const { return {x, y, depth - kLayerStep * layer}; }
+    Vec3 at(float x, float y, Layer layer) const { return {x, y, depth - kLayerStep * static_cast<float>(layer)}; }
     int sort(Layer layer) const { return kSortBase + sortOffset + 10 * layer; }
 };
 
@@ -173,7 +173,7 @@ GameObject& callToAction(World& w, std::string_view name, ObjectRef parent, cons
     GameObject& holder = uiNode(w, std::string(name) + "Swell", parent, s.at(xy.x, xy.y, kBackdrop));
     pulse(holder, kButtonSwell, kButtonSwellSpeed);
     GameObject& b = button(w, name, holder.ref(), s, {0, 0}, size, color, std::move(caption), captionHeight);
-    b.setLocalPosition({0, 0, -kLayerStep * kInset});
+    b.setLocalPosition({0, 0, -kLayerStep * static_cast<float>(kInset)});
     return b;
 }
 

@@ -49,7 +49,9 @@ TEST_F(ArenaSetupTest, GathersTenAwakeCrowdsAroundTheHeroSharingThePets) {
         EXPECT_LE(std::fabs(offset.x), 7.7f) << c.gameObject().name();
         EXPECT_GT(offset.z, -12.0f) << c.gameObject().name();
         EXPECT_LT(offset.z, 30.0f) << c.gameObject().name();
-        if (auto* bot = c.gameObject().get<Bot>()) EXPECT_TRUE(bot->activ);
+        if (auto* bot = c.gameObject().get<Bot>()) {
+            EXPECT_TRUE(bot->activ);
+        }
     }
 }
 
@@ -89,7 +91,9 @@ TEST_F(ArenaSetupTest, HeldStillLeadersStayAndTheirPetsGatherAroundThem) {
     for (size_t i = 0; i < leaders.size(); ++i) {
         EXPECT_LT(distance(leaders[i]->gameObject().position(), before[i]), 1.5f) << "pushed a little at most";
         for (const ObjectRef& pet : leaders[i]->allMinions)
-            if (pet->activeSelf()) EXPECT_LT(distance(pet->position(), before[i]), 8.0f);
+            if (pet->activeSelf()) {
+                EXPECT_LT(distance(pet->position(), before[i]), 8.0f);
+            }
     }
 }
 

@@ -167,7 +167,9 @@ TEST_F(GameSceneTest, RunsTenSecondsWithTheHerosCrowdOnTheFieldAndTheCameraOnThe
     EXPECT_TRUE(hero().StartedGame) << "the first tap starts the match";
     EXPECT_GE(activePets(hero()), 3);
     for (const ObjectRef& pet : hero().allMinions)
-        if (pet->activeSelf()) EXPECT_LT(distance(pet->position(), heroObj->position()), 8.0f);
+        if (pet->activeSelf()) {
+            EXPECT_LT(distance(pet->position(), heroObj->position()), 8.0f);
+        }
     EXPECT_GT(countWith<DestroyFar>(), 10) << "the generators filled the field";
     const Vec3 goal = heroObj->position() + gamescene::kCameraOffset;
     EXPECT_LT(distance(named(names::kMainCamera).position(), goal), 3.0f);
