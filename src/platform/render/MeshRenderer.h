@@ -11,7 +11,12 @@ namespace hr {
 // in one instanced call.
 class MeshRenderer : public Behaviour<MeshRenderer, Renderer> {
 public:
-    std::vector<Material> materials{Material{}};
+    // One white material to start with. Filled in the constructor: GCC 12 misreads a braced default
+    // member initialiser of a vector here as possibly uninitialised in optimised builds.
+    MeshRenderer() { materials.emplace_back(); }
+    MeshRenderer(const MeshRenderer&) = default;
+
+    std::vector<Material> materials;
     bool castShadow = true;  // a soft round shadow on the ground under the object
 
     MeshId mesh() const { return mesh_; }
