@@ -81,7 +81,6 @@ private:
     bool started_ = false;
     bool startQueued_ = false;  // waiting in the world's pending-start list
     bool removed_ = false;
-    uint32_t serial_ = 0;
     int32_t slotUpdate_ = -1, slotLate_ = -1, slotFixed_ = -1;
 };
 

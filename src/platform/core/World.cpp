@@ -216,7 +216,6 @@ void World::indexTag(GameObject& obj, const std::string& oldTag) {
 // ---------------------------------------------------------------- components
 
 void World::registerComponent(Component& comp) {
-    comp.serial_ = static_cast<uint32_t>(nextSerial_++);
     uint32_t mask = comp.callbackMask();
     uint8_t live = comp.owner_->activeInHierarchy_ ? 1 : 0;
     if (mask & kCbUpdate) {
