@@ -51,13 +51,24 @@ void Autopilot::drive(uint64_t frame, Input& input) {
         regrip_ = 2;
         return;
     }
-    // A paused match waits for taps: lift the thumb for a frame and put it down again, on the
-    // half-time "no thanks" button once it shows.
+    // A paused match waits for taps. Like a player, the thumb first reads what the screen shows
+    // (the pause notice, then the offer once it appears), then taps: lift for a frame and put it
+    // down again, on the half-time "no thanks" button once it shows.
     if (world_.time().timeScale == 0) {
-        input.setPointer(!input.pointerHeld(), pauseTapPoint(rest));
+        bool offerShown = world_.find(kDeclineButton).alive();
+        if (offerShown != offerWasShown_) readFrames_ = 0;
+        offerWasShown_ = offerShown;
         regrip_ = 2;
+        if (readFrames_ < kReadFrames) {
+            ++readFrames_;
+            input.setPointer(false, rest);
+            return;
+        }
+        input.setPointer(!input.pointerHeld(), pauseTapPoint(rest));
         return;
     }
+    readFrames_ = 0;
+    offerWasShown_ = false;
     // After a tap the thumb lifts and lands again where it rests, so the joystick's base is there.
     if (regrip_ > 0) {
         input.setPointer(regrip_ == 1, rest);

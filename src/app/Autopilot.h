@@ -29,6 +29,7 @@ public:
 
     static constexpr uint64_t kTapFrame = 0;         // pointer pressed here, released next frame
     static constexpr uint64_t kDecisionFrames = 6;   // frames between heading choices
+    static constexpr int kReadFrames = 45;           // frames a paused screen is read before a tap
     static constexpr float kDangerRadius = 7.0f;     // units: bigger crowds closer than this bend the way
     static constexpr float kPanicRadius = 5.0f;      // units: closer than this running away comes first
     static constexpr float kComingCosine = 0.7f;     // a leader heading within ~45 degrees of the hero comes at it
@@ -47,7 +48,9 @@ private:
     World& world_;
     Vec3 heading_;
     int bed_ = 0;
-    int regrip_ = 0;          // frames left of lifting (2) and pressing again (1) after a tap
+    int regrip_ = 0;
+    int readFrames_ = 0;          // frames the current paused screen has been shown
+    bool offerWasShown_ = false;          // frames left of lifting (2) and pressing again (1) after a tap
     uint64_t sinceDecision_ = 0;
     std::vector<ObjectRef> farmers_;  // found once: the scene makes them all at the start
     bool farmersFound_ = false;
