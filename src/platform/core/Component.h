@@ -95,6 +95,10 @@ constexpr uint32_t overriddenCallbacks() {
     if (!std::is_same_v<decltype(&D::OnBecameVisible), void (Component::*)()> ||
         !std::is_same_v<decltype(&D::OnBecameInvisible), void (Component::*)()>)
         mask |= kCbVisibility;
+    if (!std::is_same_v<decltype(&D::OnCollisionEnter), void (Component::*)(const Collision&)> ||
+        !std::is_same_v<decltype(&D::OnTriggerEnter), void (Component::*)(Collider&)> ||
+        !std::is_same_v<decltype(&D::OnTriggerStay), void (Component::*)(Collider&)>)
+        mask |= kCbContacts;
     return mask;
 }
 }  // namespace detail

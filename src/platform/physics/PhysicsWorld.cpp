@@ -527,7 +527,8 @@ struct PhysicsWorld::Impl {
             GameObject* o = target.get();
             if (!o || !o->activeInHierarchy() || c >= o->components().size()) return;
             Component& comp = *o->components()[c];
-            if (!comp.isActiveAndEnabled()) continue;
+            // Only components that listen to contacts and triggers are called.
+            if (!(comp.callbackMask() & kCbContacts) || !comp.isActiveAndEnabled()) continue;
             const Event& e = events[k];
             Collider& other = sideA ? *e.b : *e.a;
             switch (e.kind) {
