@@ -202,6 +202,9 @@ void setUpPhysics(World& w) {
     // and are eaten by them.
     physics.setLayerCollision(kHeroLayer, layers::kHeroPets, false);
     for (int layer = 0; layer < 32; ++layer) physics.setLayerCollision(layers::kUi, layer, false);
+    // Broad-phase cells a little wider than a pet: a packed crowd then holds a handful of pets per
+    // cell instead of a dozen, which keeps the pair search linear in the crowd's size.
+    physics.setCellSize(kPhysicsCell);
 }
 
 ObjectRef makeMainCamera(World& w) {

@@ -34,6 +34,7 @@ inline constexpr int kBotCount = 9;                // "0Bot" .. "8Bot"
 inline constexpr float kLeaderMass = 4.0f;         // against 0.1 per pet: pets give way, leaders barely
 inline constexpr float kLeaderRadius = 0.5f;       // units
 inline constexpr float kPetRadius = 0.28f;         // units
+inline constexpr float kPhysicsCell = 1.0f;        // units: edge of one broad-phase cell
 // Every body's collider centre sits at this height, so push-apart stays in the ground plane.
 inline constexpr float kBodyCentreHeight = 0.3f;   // units
 inline constexpr int kHeroLayer = 8;               // the hero's own layer; its pets are on layer 9
