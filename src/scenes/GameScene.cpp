@@ -407,17 +407,17 @@ struct PieceSpec {
     Vec3 size;    // box edges, or (radius, centre height, 0) for a sphere
 };
 
-ObjectRef makePiece(World& w, const PieceSpec& spec) {
-    GameObject& piece = w.createTemplate(spec.name);
-    addMesh(piece, spec.mesh, spec.materials);
-    if (spec.box) {
+ObjectRef makePiece(World& w, const PieceSpec& def) {
+    GameObject& piece = w.createTemplate(def.name);
+    addMesh(piece, def.mesh, def.materials);
+    if (def.box) {
         auto& box = piece.add<BoxCollider>();
-        box.size = spec.size;
-        box.center = {0, spec.size.y * 0.5f, 0};
+        box.size = def.size;
+        box.center = {0, def.size.y * 0.5f, 0};
     } else {
         auto& sphere = piece.add<SphereCollider>();
-        sphere.radius = spec.size.x;
-        sphere.center = {0, spec.size.y, 0};
+        sphere.radius = def.size.x;
+        sphere.center = {0, def.size.y, 0};
     }
     piece.add<DestroyFar>();
     return piece.ref();
