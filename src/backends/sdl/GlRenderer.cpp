@@ -33,17 +33,6 @@ constexpr float kFogEnd = 140.0f;
 constexpr float kTextPadding = 0.3f;  // of a text field's character size, left of its text
 constexpr int kSpritePadding = 8;     // texels between sprites, so mipmaps do not bleed
 
-Mat4 multiply(const Mat4& a, const Mat4& b) {
-    Mat4 r{};
-    for (int c = 0; c < 4; ++c)
-        for (int row = 0; row < 4; ++row) {
-            float s = 0;
-            for (int k = 0; k < 4; ++k) s += a[k * 4 + row] * b[c * 4 + k];
-            r[c * 4 + row] = s;
-        }
-    return r;
-}
-
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 Color lerpColor(const Color& a, const Color& b, float t) {
@@ -425,7 +414,7 @@ void GlRenderer::drawCamera(World& world, Camera& cam, bool firstCamera) {
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    const Mat4 viewProj = multiply(cam.projectionMatrix(), cam.viewMatrix());
+    const Mat4 viewProj = cam.viewProjectionMatrix();
     const GameObject& camObj = cam.gameObject();
     const Vec3 camPos = camObj.position(), camForward = camObj.forward();
     const uint32_t mask = cam.cullingMask;

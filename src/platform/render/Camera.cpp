@@ -70,8 +70,10 @@ Mat4 Camera::projectionMatrix() const {
     return {t / a, 0, 0, 0, 0, t, 0, 0, 0, 0, (f + n) / (n - f), -1, 0, 0, 2 * f * n / (n - f), 0};
 }
 
+Mat4 Camera::viewProjectionMatrix() const { return multiply(projectionMatrix(), viewMatrix()); }
+
 Frustum Camera::frustum() const {
-    Mat4 m = multiply(projectionMatrix(), viewMatrix());
+    Mat4 m = viewProjectionMatrix();
     auto row = [&](int r) { return std::array<float, 4>{m[r], m[4 + r], m[8 + r], m[12 + r]}; };
     auto r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
     auto plane = [](const std::array<float, 4>& a, const std::array<float, 4>& b, float sign) {

@@ -40,6 +40,8 @@ public:
     // Column-major 4x4 matrices.
     std::array<float, 16> viewMatrix() const;
     std::array<float, 16> projectionMatrix() const;
+    // projection x view: world space to clip space.
+    std::array<float, 16> viewProjectionMatrix() const;
     // A ray from the camera through a screen point in pixels (origin at the bottom left).
     Ray screenPointToRay(Vec2 screenPoint) const;
     // Screen pixels (x, y) and the distance in front of the camera (z).

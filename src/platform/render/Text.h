@@ -9,8 +9,8 @@ namespace hr {
 
 enum class TextAnchor { Center, Left, Right };
 
-// Text drawn in the object's x-y plane; `characterSize` is the height of one line in world units.
-class TextMesh : public Behaviour<TextMesh, Renderer> {
+// What every drawn text has: UTF-8 text, colour, line height in world units, anchor and outline.
+class TextRenderer : public Renderer {
 public:
     std::string text;
     Color color = Color::white();
@@ -20,16 +20,11 @@ public:
     void Awake() override { localBounds = {{}, {4 * characterSize, characterSize, 0.01f}}; }
 };
 
+// Text drawn in the object's x-y plane; `characterSize` is the height of one line in world units.
+class TextMesh : public Behaviour<TextMesh, TextRenderer> {};
+
 // Text on a screen canvas: the same as a text mesh, placed in front of a UI camera.
-class CanvasText : public Behaviour<CanvasText, Renderer> {
-public:
-    std::string text;
-    Color color = Color::white();
-    float characterSize = 1.0f;
-    TextAnchor anchor = TextAnchor::Center;
-    bool outline = true;
-    void Awake() override { localBounds = {{}, {4 * characterSize, characterSize, 0.01f}}; }
-};
+class CanvasText : public Behaviour<CanvasText, TextRenderer> {};
 
 // A one-line text-input field: shows `text` (or `placeholder` when empty); while focused the
 // backend appends typed characters and handles backspace.
