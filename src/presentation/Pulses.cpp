@@ -35,21 +35,17 @@ bool PulseSwing::advance(GameObject& object, float dt, float speed, float peak) 
     return shrinkEnded;
 }
 
-void ButtonZ::Start() {
+void SteadyPulse::Start() {
     swing_ = swingFrom(gameObject());
     speed = orDefault(speed, kDefaultSpeed);
     scale = orDefault(scale, kDefaultPeak);
 }
 
-void ButtonZ::Update() { swing_.advance(gameObject(), world().time().unscaledDeltaTime, speed, scale); }
+void SteadyPulse::advance(float dt) { swing_.advance(gameObject(), dt, speed, scale); }
 
-void ButtonZfix::Start() {
-    swing_ = swingFrom(gameObject());
-    speed = orDefault(speed, kDefaultSpeed);
-    scale = orDefault(scale, kDefaultPeak);
-}
+void ButtonZ::Update() { advance(world().time().unscaledDeltaTime); }
 
-void ButtonZfix::Update() { swing_.advance(gameObject(), world().deltaTime(), speed, scale); }
+void ButtonZfix::Update() { advance(world().deltaTime()); }
 
 void ScaleZfromZero::Start() {
     swing_ = swingFrom(gameObject());

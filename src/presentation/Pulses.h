@@ -21,28 +21,29 @@ struct PulseSwing {
     bool advance(GameObject& object, float dt, float speed, float peak);
 };
 
-class ButtonZ : public Behaviour<ButtonZ> {
+// The steady pulse of ButtonZ and ButtonZfix; they differ only in the clock they run on.
+class SteadyPulse : public Component {
 public:
     float scale = 0;
     float speed = 0;
 
     void Start() override;
-    void Update() override;
+
+protected:
+    void advance(float dt);
 
 private:
     PulseSwing swing_;
 };
 
-class ButtonZfix : public Behaviour<ButtonZfix> {
+class ButtonZ : public Behaviour<ButtonZ, SteadyPulse> {
 public:
-    float scale = 0;
-    float speed = 0;
-
-    void Start() override;
     void Update() override;
+};
 
-private:
-    PulseSwing swing_;
+class ButtonZfix : public Behaviour<ButtonZfix, SteadyPulse> {
+public:
+    void Update() override;
 };
 
 class ScaleZfromZero : public Behaviour<ScaleZfromZero> {
