@@ -39,7 +39,10 @@ Color lerpColor(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Mat4 worldMatrix(const GameObject& o) { return modelMatrix(o.position(), o.rotation(), o.lossyScale()); }
+Mat4 worldMatrix(const GameObject& o) {
+    GameObject::Pose pose = o.worldPose();  // one walk up the parents for all three
+    return modelMatrix(pose.position, pose.rotation, pose.scale);
+}
 
 // The part of an image that is not fully transparent, as fractions of its size (rows from the
 // top), with a texel of margin so filtering still fades the edge. Quads shrink to it: a marker
@@ -435,7 +438,7 @@ void GlRenderer::drawCamera(World& world, Camera& cam, bool firstCamera) {
             items_.push_back({mr->mesh(), uint32_t(md->subMeshes.size()), mr->materials.data(), uint32_t(mr->materials.size()),
                               worldMatrix(o)});
             if (mr->castShadow && !cam.orthographic)
-                if (auto s = blobShadow(r->worldBounds())) shadows_.push_back(*s);
+                if (auto s = blobShadow(world.render().boundsOf(*r))) shadows_.push_back(*s);
             continue;
         }
         const auto first = uint32_t(quadVertices_.size());

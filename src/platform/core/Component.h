@@ -67,6 +67,8 @@ public:
     virtual void onDetach() {}
     // Engine-side hook: the object became active or inactive in the hierarchy (after attach).
     virtual void onActivityChanged(bool /*activeInHierarchy*/) {}
+    // Engine-side hook: the component was switched on or off (after attach).
+    virtual void onEnabledChanged() {}
 
     virtual std::unique_ptr<Component> clone() const = 0;
     virtual bool handleMessage(std::string_view name, const MessageArg& arg) = 0;

@@ -65,9 +65,13 @@ void GameObject::setParent(ObjectRef parent, bool keepWorldPose) {
     if (GameObject* old = parent_.get()) {
         auto& siblings = old->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), ref()), siblings.end());
+        old->hasChildren_ = !siblings.empty();
     }
     parent_ = newParent ? parent : ObjectRef{};
-    if (newParent) newParent->children_.push_back(ref());
+    if (newParent) {
+        newParent->children_.push_back(ref());
+        newParent->hasChildren_ = true;
+    }
     if (keepWorldPose) {
         setRotation(worldRot);
         setPosition(worldPos);
@@ -75,6 +79,7 @@ void GameObject::setParent(ObjectRef parent, bool keepWorldPose) {
         localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                        ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
     }
+    markPoseChanged();
     bool wasActive = activeInHierarchy_;
     refreshActiveInHierarchy(newParent ? newParent->activeInHierarchy_ : true);
     if (!wasActive && activeInHierarchy_) world_->onActivated(*this);
@@ -87,13 +92,27 @@ ObjectRef GameObject::findChild(std::string_view name) const {
 }
 
 void GameObject::setLocalPosition(const Vec3& p) {
-    if (world_) localPosition_ = p;
+    if (!world_) return;
+    localPosition_ = p;
+    markPoseChanged();
 }
 void GameObject::setLocalRotation(const Quat& q) {
-    if (world_) localRotation_ = q.normalized();
+    if (!world_) return;
+    localRotation_ = q.normalized();
+    markPoseChanged();
 }
 void GameObject::setLocalScale(const Vec3& s) {
-    if (world_) localScale_ = s;
+    if (!world_) return;
+    localScale_ = s;
+    markPoseChanged();
+}
+
+void GameObject::markPoseChanged() {
+    ++poseVersion_;
+    // Children carry the change with them, so a reader compares one number, not the whole chain.
+    if (!hasChildren_) return;
+    for (const ObjectRef& c : children_)
+        if (GameObject* child = c.get()) child->markPoseChanged();
 }
 
 GameObject::Pose GameObject::worldPose() const {
@@ -127,11 +146,13 @@ void GameObject::setPosition(const Vec3& pos) {
     if (!world_) return;
     GameObject* p = parent_.get();
     localPosition_ = p ? p->inverseTransformPoint(pos) : pos;
+    markPoseChanged();
 }
 
 void GameObject::setRotation(const Quat& q) {
     if (!world_) return;
     localRotation_ = (parentRotation().conjugate() * q).normalized();
+    markPoseChanged();
 }
 
 void GameObject::setPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -198,7 +219,9 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !removed_ && owner_ && owner_->activeInHierarchy();
 }
 void Component::setEnabled(bool enabled) {
+    bool changed = enabled_ != enabled;
     enabled_ = enabled;
+    if (changed && !removed_ && owner_ && !owner_->isPlaceholder() && !owner_->isTemplate()) onEnabledChanged();
     // A component that has not started yet waits for Start again once it is switched back on.
     if (enabled && !started_ && !startQueued_ && !removed_ && owner_ && !owner_->isPlaceholder() &&
         !owner_->isTemplate())

@@ -66,6 +66,13 @@ public:
         Vec3 apply(const Vec3& local) const { return position + rotation * hr::scale(scale, local); }
     };
     Pose worldPose() const;
+    // Changes whenever the world pose may have changed: a transform of this object or of one of
+    // its parents was set, or it moved to another parent. Systems that keep something derived
+    // from the world pose (collider shapes, render bounds) compare it instead of recomputing.
+    uint32_t poseVersion() const { return poseVersion_; }
+    // Tells those systems to read the object and everything under it again, for a change they
+    // cannot see in the transform (a body added or switched on, say).
+    void markPoseChanged();
 
     Vec3 position() const;
     void setPosition(const Vec3& p);
@@ -113,6 +120,9 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Whether any component here takes contact or trigger callbacks: the physics step skips the
+    // objects that have none without looking at their components.
+    bool hasContactListeners() const { return contactListeners_ > 0; }
 
     // Delivers the message at once to every component that has a handler of that name. Returns
     // whether any did. An inactive object receives nothing.
@@ -130,22 +140,26 @@ private:
     void refreshActiveInHierarchy(bool parentActive);
     Quat parentRotation() const;
 
-    // What every frame reads of every object comes first and fits one cache line (the object is
-    // line-aligned): a large world then streams one line per object instead of three.
+    // What every frame reads and writes of every object comes first and fits one cache line (the
+    // object is line-aligned): a large world then streams one line per object instead of three.
+    // The flags are bits so that the pose version fits on that line too.
     World* world_ = nullptr;
     ObjectRef parent_;
     Vec3 localPosition_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool isTemplate_ = false;
-    bool survivesLoads_ = false;
-    bool pendingRemoval_ = false;
+    bool activeSelf_ : 1 = true;
+    bool activeInHierarchy_ : 1 = true;
+    bool isTemplate_ : 1 = false;
+    bool survivesLoads_ : 1 = false;
+    bool pendingRemoval_ : 1 = false;
+    bool hasChildren_ : 1 = false;  // children_ is not empty, known without reading it
+    uint32_t poseVersion_ = 0;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
     uint64_t serial_ = 0;
     int layer_ = 0;
+    uint32_t contactListeners_ = 0;
     std::vector<ObjectRef> children_;
     std::string name_;
     std::string tag_ = "Untagged";

@@ -59,6 +59,7 @@ GameObject& World::create(std::string name, ObjectRef parent) {
         obj.isTemplate_ = p->isTemplate_;
         obj.parent_ = parent;
         p->children_.push_back(obj.ref());
+        p->hasChildren_ = true;
         obj.activeInHierarchy_ = p->activeInHierarchy_;
     }
     if (!obj.isTemplate_) {
@@ -95,6 +96,7 @@ void World::copyTree(GameObject& original, ObjectRef newParent, RefRemapScope::M
     if (GameObject* p = newParent.get()) {
         copy.parent_ = newParent;
         p->children_.push_back(copy.ref());
+        p->hasChildren_ = true;
     }
     map[RefRemapScope::key(original.ref())] = copy.ref();
     pairs.emplace_back(&original, &copy);
@@ -233,6 +235,7 @@ void World::registerComponent(Component& comp) {
         fixedList_.push_back(&comp);
         fixedLive_.push_back(live);
     }
+    if (mask & kCbContacts) ++comp.owner_->contactListeners_;
     if (mask & (kCbUpdate | kCbLateUpdate | kCbFixedUpdate | kCbStart))
         queueStart(comp);
     else
@@ -454,6 +457,7 @@ void World::flushRemovals() {
                                  pendingStarts_.end());
             if (c->awoken_) c->OnDestroy();
             c->onDetach();
+            if ((c->callbackMask() & kCbContacts) && owner->contactListeners_ > 0) --owner->contactListeners_;
             auto& list = owner->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
         }
@@ -482,6 +486,7 @@ void World::removeNow(GameObject& obj) {
     if (GameObject* p = obj.parent_.get()) {
         auto& siblings = p->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), obj.ref()), siblings.end());
+        p->hasChildren_ = !siblings.empty();
     }
     if (!obj.isTemplate_) {
         if (auto it = byName_.find(obj.name_); it != byName_.end()) {

@@ -27,10 +27,14 @@ void HashGrid::begin() {
     maxX_ = maxZ_ = std::numeric_limits<float>::lowest();
 }
 
-bool HashGrid::add(uint32_t slot, float minX, float minZ, float maxX, float maxZ, uint32_t maxCells) {
+bool HashGrid::fits(float minX, float minZ, float maxX, float maxZ, uint32_t maxCells) const {
     int32_t x0 = cellOf(minX), x1 = cellOf(maxX), z0 = cellOf(minZ), z1 = cellOf(maxZ);
-    int64_t cells = (int64_t(x1) - x0 + 1) * (int64_t(z1) - z0 + 1);
-    if (cells > int64_t(maxCells)) return false;
+    return (int64_t(x1) - x0 + 1) * (int64_t(z1) - z0 + 1) <= int64_t(maxCells);
+}
+
+bool HashGrid::add(uint32_t slot, float minX, float minZ, float maxX, float maxZ, uint32_t maxCells) {
+    if (!fits(minX, minZ, maxX, maxZ, maxCells)) return false;
+    int32_t x0 = cellOf(minX), x1 = cellOf(maxX), z0 = cellOf(minZ), z1 = cellOf(maxZ);
     for (int32_t cz = z0; cz <= z1; ++cz)
         for (int32_t cx = x0; cx <= x1; ++cx) raw_.push_back({cx, cz, x0, z0, slot, minX, minZ, maxX, maxZ});
     minX_ = std::min(minX_, minX);

@@ -13,10 +13,20 @@ namespace hr::physics {
 
 class HashGrid {
 public:
+    struct Entry {
+        int32_t cx, cz;  // the cell
+        int32_t x0, z0;  // the first cell of the footprint
+        uint32_t slot;
+        float minX, minZ, maxX, maxZ;
+    };
+
     void setCellSize(float size);
     float cellSize() const { return cell_; }
     // Cell coordinate of a world coordinate, clamped so far-off values stay in range.
     int32_t cellOf(float v) const;
+
+    // Whether a footprint covers at most `maxCells` cells.
+    bool fits(float minX, float minZ, float maxX, float maxZ, uint32_t maxCells) const;
 
     void begin();
     // Registers `slot` in every cell the footprint covers. Returns false (and registers nothing)
@@ -28,6 +38,23 @@ public:
     // cell, so neighbours in space follow each other.
     template <class F>
     void forEachOverlappingPair(F&& f) const;
+
+    // Calls f(entry) for every registered cell of every footprint, cell by cell.
+    template <class F>
+    void forEachEntry(F&& f) const {
+        for (const Entry& e : sorted_) f(e);
+    }
+
+    // Calls f(entry) for each entry of the cell, in the order they were added.
+    template <class F>
+    void forEachEntryInCell(int32_t cx, int32_t cz, F&& f) const {
+        if (sorted_.empty()) return;
+        uint32_t b = bucketOf(cx, cz);
+        for (uint32_t k = start_[b], end = start_[b + 1]; k < end; ++k) {
+            const Entry& e = sorted_[k];
+            if (e.cx == cx && e.cz == cz) f(e);
+        }
+    }
 
     // Calls f(slot) for each entry of the cell, in the order they were added.
     template <class F>
@@ -47,6 +74,7 @@ public:
     void walkRay(float ox, float oz, float dx, float dz, float t0, float t1, F&& f) const;
 
     bool empty() const { return sorted_.empty(); }
+    size_t entryCount() const { return sorted_.size(); }
     // World-space x-z bounds of everything registered.
     float minX() const { return minX_; }
     float minZ() const { return minZ_; }
@@ -54,13 +82,6 @@ public:
     float maxZ() const { return maxZ_; }
 
 private:
-    struct Entry {
-        int32_t cx, cz;  // the cell
-        int32_t x0, z0;  // the first cell of the footprint
-        uint32_t slot;
-        float minX, minZ, maxX, maxZ;
-    };
-
     uint32_t bucketOf(int32_t cx, int32_t cz) const {
         uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cz) * 0x85EBCA77u;
         h ^= h >> 15;

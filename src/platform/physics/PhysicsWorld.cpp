@@ -25,6 +25,8 @@ namespace {
 constexpr uint32_t kMaxCellsPerCollider = 64;
 constexpr float kMinMass = 1e-6f;
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+// Readings in a row with nothing changed before a collider counts as settled.
+constexpr uint8_t kSettleReadings = 3;
 
 enum ColliderFlag : uint8_t {
     kActive = 1,
@@ -40,7 +42,6 @@ struct ColliderState {
     Vec3 offset;        // world centre minus its body's position; the centre itself when static
     float radius = 0;   // spheres, in world units
     uint32_t body = 0;  // 0 is the static world, else the body's slot + 1
-    uint32_t box = 0;   // boxes: index into the box states
     uint8_t layer = 0;
     uint8_t flags = 0;
 };
@@ -48,6 +49,30 @@ struct ColliderState {
 struct BoxState {
     Vec3 axis[3];
     Vec3 half;
+};
+
+// What a collider's last reading depended on besides its object's pose: while all of it is as it
+// was, the shape, bounds and body found then still hold and the reading is reused.
+struct ReadingKey {
+    bool valid = false;
+    bool trigger = false;
+    bool kinematic = false;
+    uint32_t poseVersion = 0;
+    uint64_t epoch = 0;
+    Vec3 center;
+    Vec3 size;                  // edge lengths of a box; a sphere's radius in x
+    Rigidbody* body = nullptr;  // the body found then
+};
+
+struct Aabb {
+    Vec3 lo, hi;
+};
+
+// A pair of settled colliders whose bounds overlap and that may interact, with the overlap found
+// when they settled: it holds for as long as both stay settled.
+struct SettledPair {
+    uint32_t a, b;
+    Overlap overlap;
 };
 
 // What the solver touches of a body, kept small so all bodies stay in cache.
@@ -122,7 +147,7 @@ struct PhysicsWorld::Impl {
 
     World& world;
 
-    // --- registry: slots in the order things were added; removal leaves a null that the next
+    // --- registry: slots in the order things were added; removal leaves a null that a later
     // read of the transforms compacts away, keeping that order.
     std::vector<Collider*> colliders;
     // 1 while the collider's object is active in the hierarchy: pooled objects cost one byte read.
@@ -133,22 +158,42 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> bodies;
     std::vector<uint8_t> bodyLive;
     size_t deadBodies = 0;
+    // The slots whose objects are active, in slot order, rebuilt after any change: pools of
+    // inactive pets cost nothing per step.
+    std::vector<uint32_t> liveColliders, liveBodies;
+    bool liveCollidersStale = true, liveBodiesStale = true;
+    std::vector<uint32_t> readBodySlots;  // the bodies the last reading filled in
     std::vector<BodyLink> bodyByObject;
     uint64_t registryVersion = 0;
     uint32_t layerMatrix[32];
 
-    HashGrid grid;
+    // Colliders that have not changed for a few readings (scenery, idle triggers) sit in the
+    // settled grid with their pairs worked out once; everything else is put in the moving grid
+    // afresh every step. A settled collider that changes simply leaves: its entries are skipped
+    // until the settled grid is next rebuilt.
+    HashGrid movingGrid;
+    HashGrid settledGrid;
+    std::vector<SettledPair> settledPairs;
+    std::vector<uint8_t> settled;        // per slot: 1 while in the settled grid
+    std::vector<uint8_t> unchangedReads;  // per slot: readings in a row that reused the last one
+    size_t settledCount = 0;
+    size_t settledLeft = 0;  // members that changed since the last rebuild
+    bool settledStale = true;
     int iterations = 2;
     float contactOffset = 0.01f;
+    // Changes that void every reading at once: cell size, contact offset.
+    uint64_t readingEpoch = 1;
 
-    // --- the poses as last read
+    // --- the poses as last read, per collider slot
     std::vector<ColliderState> state;
     std::vector<BoxState> boxes;
+    std::vector<Aabb> bounds;
+    std::vector<ReadingKey> readings;
     std::vector<BodyHot> bodyHot;
     std::vector<Vec3> bodyStart;
     std::vector<GameObject*> bodyObject;
-    std::vector<float> minX, minY, minZ, maxX, maxY, maxZ;
     std::vector<uint32_t> oversized;
+    std::vector<uint32_t> activeSlots;
     size_t activeCount = 0;
     bool snapshotFresh = false;
     uint64_t snapshotFrame = 0;
@@ -165,28 +210,64 @@ struct PhysicsWorld::Impl {
 
     std::vector<uint32_t> visitStamp;
     uint32_t stamp = 0;
+    std::vector<uint32_t> compactScratch;
 
     PhysicsStats stats;
 
     // ------------------------------------------------------------ registry
 
+    // Every per-slot array covers every registered slot.
+    void voidReadings() {
+        ++readingEpoch;
+        settledStale = true;
+        snapshotFresh = false;
+    }
+
+    void fitSlots() {
+        size_t n = colliders.size();
+        state.resize(n);
+        boxes.resize(n);
+        bounds.resize(n);
+        readings.resize(n);
+        settled.resize(n, 0);
+        unchangedReads.resize(n, 0);
+        visitStamp.resize(n, 0);
+    }
+
+    template <class V>
+    static void keepSlots(V& v, const std::vector<uint32_t>& kept) {
+        for (size_t k = 0; k < kept.size(); ++k) v[k] = v[kept[k]];
+        v.resize(kept.size());
+    }
+
     void compact() {
-        if (deadColliders > 0) {
-            size_t kept = 0;
-            for (size_t i = 0; i < colliders.size(); ++i) {
-                if (!colliders[i]) continue;
-                colliders[kept] = colliders[i];
-                colliderLive[kept] = colliderLive[i];
-                serials[kept] = serials[i];
-                colliders[kept]->physicsSlot = static_cast<int>(kept);
-                ++kept;
-            }
-            colliders.resize(kept);
-            colliderLive.resize(kept);
-            serials.resize(kept);
+        fitSlots();
+        // Removed colliders leave holes that every loop skips; closing them renumbers the slots
+        // and voids the settled grid, so it waits until holes are a good share of the slots.
+        if (deadColliders > 64 && deadColliders * 4 > colliders.size()) {
+            std::vector<uint32_t>& kept = compactScratch;
+            kept.clear();
+            for (size_t i = 0; i < colliders.size(); ++i)
+                if (colliders[i]) kept.push_back(static_cast<uint32_t>(i));
+            keepSlots(colliders, kept);
+            keepSlots(colliderLive, kept);
+            keepSlots(serials, kept);
+            keepSlots(state, kept);
+            keepSlots(boxes, kept);
+            keepSlots(bounds, kept);
+            keepSlots(readings, kept);
+            keepSlots(settled, kept);
+            keepSlots(unchangedReads, kept);
+            keepSlots(visitStamp, kept);
+            for (size_t k = 0; k < colliders.size(); ++k) colliders[k]->physicsSlot = static_cast<int>(k);
             deadColliders = 0;
+            // The settled grid and its pairs name slots by number.
+            settledStale = true;
+            liveCollidersStale = true;
+            for (uint32_t i = 0; i < colliders.size(); ++i)
+                if (!colliderLive[i]) retire(i);
         }
-        if (deadBodies > 0) {
+        if (deadBodies > 64 && deadBodies * 4 > bodies.size()) {
             size_t kept = 0;
             for (size_t i = 0; i < bodies.size(); ++i) {
                 Rigidbody* b = bodies[i];
@@ -198,6 +279,41 @@ struct PhysicsWorld::Impl {
             bodies.resize(kept);
             bodyLive.resize(kept);
             deadBodies = 0;
+            liveBodiesStale = true;
+            // Every body slot may now hold another body.
+            std::fill(bodyHot.begin(), bodyHot.end(), BodyHot{});
+            std::fill(bodyObject.begin(), bodyObject.end(), nullptr);
+            readBodySlots.clear();
+        }
+    }
+
+    // A collider that is no longer read: nothing of its last reading is used again.
+    void retire(uint32_t i) {
+        if (i >= state.size()) return;
+        state[i].flags = 0;
+        readings[i].valid = false;
+        unchangedReads[i] = 0;
+        leaveSettled(i);
+    }
+
+    template <class T>
+    static void listLive(const std::vector<T*>& slots, const std::vector<uint8_t>& live, std::vector<uint32_t>& out) {
+        out.clear();
+        for (uint32_t i = 0; i < slots.size(); ++i)
+            if (live[i] && slots[i]) out.push_back(i);
+    }
+
+    void refreshLiveLists() {
+        if (liveCollidersStale) {
+            // Slots that left since the last list are retired before it is replaced.
+            for (uint32_t i : liveColliders)
+                if (i < colliders.size() && (!colliders[i] || !colliderLive[i])) retire(i);
+            listLive(colliders, colliderLive, liveColliders);
+            liveCollidersStale = false;
+        }
+        if (liveBodiesStale) {
+            listLive(bodies, bodyLive, liveBodies);
+            liveBodiesStale = false;
         }
     }
 
@@ -220,6 +336,7 @@ struct PhysicsWorld::Impl {
 
     void sync() {
         compact();
+        refreshLiveLists();
         readBodies();
         readColliders();
         snapshotFresh = true;
@@ -236,42 +353,120 @@ struct PhysicsWorld::Impl {
         bodyHot.resize(count);
         bodyStart.resize(count);
         bodyObject.resize(count);
-        bodyHot[0] = BodyHot{};
-        bodyObject[0] = nullptr;
-        for (size_t b = 1; b < count; ++b) {
-            BodyHot& s = bodyHot[b];
-            s = BodyHot{};
+        // Entry 0 is the static world; only what the last reading filled in needs clearing.
+        for (uint32_t b : readBodySlots) {
+            bodyHot[b] = BodyHot{};
             bodyObject[b] = nullptr;
-            Rigidbody* rb = bodies[b - 1];
-            if (!rb || !bodyLive[b - 1]) continue;
+        }
+        readBodySlots.clear();
+        for (uint32_t slot : liveBodies) {
+            size_t b = slot + 1;
+            Rigidbody* rb = bodies[slot];
+            if (!rb) continue;
+            BodyHot& s = bodyHot[b];
             GameObject& o = rb->gameObject();
             Vec3 p = o.position();
             if (!isFinite(p)) continue;
             s.position = bodyStart[b] = p;
             bodyObject[b] = &o;
+            readBodySlots.push_back(static_cast<uint32_t>(b));
             if (!rb->isKinematic) s.invMass = 1.0f / (rb->mass > kMinMass ? rb->mass : kMinMass);
         }
     }
 
     void readColliders() {
-        size_t n = colliders.size();
-        state.resize(n);
-        for (auto* v : {&minX, &minY, &minZ, &maxX, &maxY, &maxZ}) v->resize(n);
-        if (visitStamp.size() != n) visitStamp.assign(n, 0);
-        boxes.clear();
         oversized.clear();
-        activeCount = 0;
-        grid.begin();
-        for (size_t i = 0; i < n; ++i) readCollider(static_cast<uint32_t>(i));
-        grid.finish();
+        activeSlots.clear();
+        size_t newlySettled = 0;
+        for (uint32_t i : liveColliders) {
+            bool reused = readCollider(i);
+            uint8_t flags = state[i].flags;
+            if (!reused) {
+                unchangedReads[i] = 0;
+                leaveSettled(i);
+            } else if (unchangedReads[i] < 255) {
+                ++unchangedReads[i];
+            }
+            if (!(flags & kActive)) continue;
+            activeSlots.push_back(i);
+            if (flags & kOversized)
+                oversized.push_back(i);
+            else if (!settled[i] && unchangedReads[i] >= kSettleReadings)
+                ++newlySettled;
+        }
+        activeCount = activeSlots.size();
+        // Rebuilding costs about as much as one step of the old full grid, so it waits until
+        // enough colliders have settled or enough members have left to make it worth it.
+        if (settledStale || newlySettled > 8 + settledCount / 4 || settledLeft > 8 + settledCount / 2) rebuildSettled();
+        movingGrid.begin();
+        for (uint32_t i : activeSlots) {
+            if (settled[i] || (state[i].flags & kOversized)) continue;
+            const Aabb& b = bounds[i];
+            movingGrid.add(i, b.lo.x, b.lo.z, b.hi.x, b.hi.z, kMaxCellsPerCollider);
+        }
+        movingGrid.finish();
     }
 
-    void readCollider(uint32_t i) {
+    void leaveSettled(uint32_t i) {
+        if (!settled[i]) return;
+        settled[i] = 0;
+        --settledCount;
+        ++settledLeft;
+    }
+
+    void rebuildSettled() {
+        ++stats.settledRebuilds;
+        std::fill(settled.begin(), settled.end(), 0);
+        settledCount = 0;
+        settledLeft = 0;
+        settledStale = false;
+        settledGrid.begin();
+        for (uint32_t i : activeSlots) {
+            if ((state[i].flags & kOversized) || unchangedReads[i] < kSettleReadings) continue;
+            settled[i] = 1;
+            ++settledCount;
+            const Aabb& b = bounds[i];
+            settledGrid.add(i, b.lo.x, b.lo.z, b.hi.x, b.hi.z, kMaxCellsPerCollider);
+        }
+        settledGrid.finish();
+        settledPairs.clear();
+        settledGrid.forEachOverlappingPair([&](uint32_t a, uint32_t b) {
+            if (overlapInY(a, b) && mayInteract(a, b)) settledPairs.push_back({a, b, narrow(a, b)});
+        });
+    }
+
+    bool readingHolds(const ReadingKey& k, const Collider& c, const GameObject& o, const ColliderState& s) const {
+        if (!k.valid || k.poseVersion != o.poseVersion() || k.epoch != readingEpoch) return false;
+        if (k.trigger != c.isTrigger || k.center != c.center || (o.layer() & 31) != s.layer) return false;
+        if (k.size != shapeSize(c)) return false;
+        // A body that was there is checked; one that appears marks the object's pose changed.
+        return !k.body || (k.body->isActiveAndEnabled() && k.body->isKinematic == k.kinematic);
+    }
+
+    static Vec3 shapeSize(const Collider& c) {
+        if (c.shape() == ColliderShape::Box) return static_cast<const BoxCollider&>(c).size;
+        return {static_cast<const SphereCollider&>(c).radius, 0, 0};
+    }
+
+    // Reads one collider's pose into its slot. Returns whether the last reading still held and
+    // was kept as it was.
+    bool readCollider(uint32_t i) {
         ColliderState& s = state[i];
-        s.flags = 0;
+        ReadingKey& k = readings[i];
         Collider* c = colliders[i];
-        if (!c || !colliderLive[i] || !c->isActiveAndEnabled()) return;
+        if (!c || !colliderLive[i] || !c->isActiveAndEnabled()) {
+            s.flags = 0;
+            k.valid = false;
+            return false;
+        }
         GameObject& o = c->gameObject();
+        if (readingHolds(k, *c, o, s)) {
+            // Bodies are renumbered when one is removed.
+            s.body = k.body ? static_cast<uint32_t>(k.body->physicsSlot) + 1 : 0;
+            return true;
+        }
+        k.valid = false;
+        s.flags = 0;
         GameObject::Pose pose = o.worldPose();
         Vec3 scl = pose.scale;
         Vec3 local = scale(scl, c->center);
@@ -293,29 +488,25 @@ struct PhysicsWorld::Impl {
             s.radius = std::fabs(static_cast<SphereCollider*>(c)->radius) * std::max({a.x, a.y, a.z});
             extents = {s.radius, s.radius, s.radius};
         } else {
-            BoxState b;
+            BoxState& b = boxes[i];
             b.axis[0] = q * Vec3::right();
             b.axis[1] = q * Vec3::up();
             b.axis[2] = q * Vec3::forward();
             b.half = absolute(scale(scl, static_cast<BoxCollider*>(c)->size)) * 0.5f;
             extents = physics::boxExtents({centre, {b.axis[0], b.axis[1], b.axis[2]}, b.half});
-            s.box = static_cast<uint32_t>(boxes.size());
-            boxes.push_back(b);
         }
-        if (!isFinite(centre) || !isFinite(extents)) return;
+        if (!isFinite(centre) || !isFinite(extents)) return false;
 
         s.offset = centre - bodyHot[s.body].position;
         s.layer = static_cast<uint8_t>(o.layer() & 31);
-        Vec3 lo = centre - extents - Vec3{contactOffset, contactOffset, contactOffset};
-        Vec3 hi = centre + extents + Vec3{contactOffset, contactOffset, contactOffset};
-        minX[i] = lo.x, minY[i] = lo.y, minZ[i] = lo.z;
-        maxX[i] = hi.x, maxY[i] = hi.y, maxZ[i] = hi.z;
-        if (!grid.add(i, lo.x, lo.z, hi.x, hi.z, kMaxCellsPerCollider)) {
-            flags |= kOversized;
-            oversized.push_back(i);
-        }
+        Vec3 margin{contactOffset, contactOffset, contactOffset};
+        Aabb& aabb = bounds[i];
+        aabb.lo = centre - extents - margin;
+        aabb.hi = centre + extents + margin;
+        if (!movingGrid.fits(aabb.lo.x, aabb.lo.z, aabb.hi.x, aabb.hi.z, kMaxCellsPerCollider)) flags |= kOversized;
         s.flags = flags;
-        ++activeCount;
+        k = ReadingKey{true, c->isTrigger, rb && rb->isKinematic, o.poseVersion(), readingEpoch, c->center, shapeSize(*c), rb};
+        return false;
     }
 
     // ------------------------------------------------------------ shapes
@@ -323,7 +514,7 @@ struct PhysicsWorld::Impl {
     Vec3 centreOf(uint32_t i) const { return bodyHot[state[i].body].position + state[i].offset; }
     SphereShape sphereOf(uint32_t i) const { return {centreOf(i), state[i].radius}; }
     BoxShape boxOf(uint32_t i) const {
-        const BoxState& b = boxes[state[i].box];
+        const BoxState& b = boxes[i];
         return {centreOf(i), {b.axis[0], b.axis[1], b.axis[2]}, b.half};
     }
 
@@ -340,8 +531,13 @@ struct PhysicsWorld::Impl {
     }
 
     bool boundsOverlap(uint32_t a, uint32_t b) const {
-        return minX[a] <= maxX[b] && minX[b] <= maxX[a] && minZ[a] <= maxZ[b] && minZ[b] <= maxZ[a] &&
-               minY[a] <= maxY[b] && minY[b] <= maxY[a];
+        const Aabb &p = bounds[a], &q = bounds[b];
+        return p.lo.x <= q.hi.x && q.lo.x <= p.hi.x && p.lo.z <= q.hi.z && q.lo.z <= p.hi.z && overlapInY(a, b);
+    }
+
+    // The grids compare footprints on the ground; height is checked apart.
+    bool overlapInY(uint32_t a, uint32_t b) const {
+        return bounds[a].lo.y <= bounds[b].hi.y && bounds[b].lo.y <= bounds[a].hi.y;
     }
 
     bool layersCollide(int a, int b) const { return (layerMatrix[a & 31] >> (b & 31)) & 1u; }
@@ -353,15 +549,19 @@ struct PhysicsWorld::Impl {
         contacts.clear();
         triggers.clear();
         stats.candidatePairs = 0;
-        grid.forEachOverlappingPair([&](uint32_t a, uint32_t b) {
-            if (minY[a] <= maxY[b] && minY[b] <= maxY[a]) consider(a, b);
+        for (const SettledPair& p : settledPairs)
+            if (settled[p.a] && settled[p.b]) {
+                ++stats.candidatePairs;
+                record(p.a, p.b, p.overlap);
+            }
+        movingGrid.forEachOverlappingPair([&](uint32_t a, uint32_t b) {
+            if (overlapInY(a, b)) consider(a, b);
         });
-        uint32_t n = static_cast<uint32_t>(state.size());
+        findMovingSettledPairs();
         for (uint32_t i : oversized)
-            for (uint32_t j = 0; j < n; ++j) {
-                uint8_t flags = state[j].flags;
+            for (uint32_t j : activeSlots) {
                 // Two large shapes meet once, from the older one's side.
-                if (j == i || !(flags & kActive) || ((flags & kOversized) && j < i) || !boundsOverlap(i, j)) continue;
+                if (j == i || ((state[j].flags & kOversized) && j < i) || !boundsOverlap(i, j)) continue;
                 consider(std::min(i, j), std::max(i, j));
             }
         sortPairs(contacts);
@@ -370,10 +570,59 @@ struct PhysicsWorld::Impl {
         stats.triggerPairs = triggers.size();
     }
 
-    // Puts pairs in key order (by the older collider, then the newer): a counting sort on the
-    // older slot, then each collider's handful of partners by insertion.
+    // Each moving footprint looks up the settled ones in the cells it covers. A pair sharing
+    // several cells is taken only in the one holding the low corner of their common area.
+    void findMovingSettledPairs() {
+        if (settledCount == 0) return;
+        movingGrid.forEachEntry([&](const HashGrid::Entry& m) {
+            settledGrid.forEachEntryInCell(m.cx, m.cz, [&](const HashGrid::Entry& r) {
+                if (!settled[r.slot]) return;
+                if (m.minX > r.maxX || r.minX > m.maxX || m.minZ > r.maxZ || r.minZ > m.maxZ) return;
+                if (std::max(m.x0, r.x0) != m.cx || std::max(m.z0, r.z0) != m.cz) return;
+                if (overlapInY(m.slot, r.slot)) consider(std::min(m.slot, r.slot), std::max(m.slot, r.slot));
+            });
+        });
+    }
+
+    // Whether two colliders can affect each other at all, from their kinds, bodies and layers.
+    bool mayInteract(uint32_t i, uint32_t j) const {
+        const ColliderState& a = state[i];
+        const ColliderState& b = state[j];
+        uint8_t either = a.flags | b.flags;
+        if (!(either & kBodied)) return false;                     // two static colliders
+        if ((a.flags & kBodied) && a.body == b.body) return false;  // parts of one body
+        if (!(either & kTrigger) && !(either & kDynamic)) return false;  // nothing to push, no one to tell
+        return layersCollide(a.layer, b.layer);
+    }
+
+    void consider(uint32_t i, uint32_t j) {
+        if (!mayInteract(i, j)) return;
+        ++stats.candidatePairs;
+        record(i, j, narrow(i, j));
+    }
+
+    void record(uint32_t i, uint32_t j, const Overlap& ov) {
+        const ColliderState& a = state[i];
+        const ColliderState& b = state[j];
+        uint64_t key = pairKey(serials[i], serials[j]);
+        if ((a.flags | b.flags) & kTrigger) {
+            if (ov.depth > 0) triggers.push_back({key, i, j, ov.point});
+            return;
+        }
+        bool spheres = (a.flags & b.flags & kSphere) != 0;
+        solverPairs.push_back({a.body, b.body, b.offset - a.offset, spheres ? a.radius + b.radius : -1.0f, i, j});
+        if (ov.depth > -contactOffset) contacts.push_back({key, i, j, ov.point});
+    }
+
+    // Puts pairs in key order (by the older collider, then the newer). Many pairs among few slots
+    // (a packed herd) take a counting sort on the older slot, then each collider's handful of
+    // partners by insertion; a few pairs among many slots are cheaper to sort directly.
     void sortPairs(std::vector<TouchPair>& pairs) {
         if (pairs.size() < 2) return;
+        if (pairs.size() * 16 < state.size()) {
+            std::sort(pairs.begin(), pairs.end(), [](const TouchPair& x, const TouchPair& y) { return x.key < y.key; });
+            return;
+        }
         sortCounts.assign(state.size() + 1, 0);
         for (const TouchPair& t : pairs) ++sortCounts[t.a + 1];
         for (size_t i = 1; i < sortCounts.size(); ++i) sortCounts[i] += sortCounts[i - 1];
@@ -386,27 +635,6 @@ struct PhysicsWorld::Impl {
             first = last;
         }
         pairs.swap(sortScratch);
-    }
-
-    void consider(uint32_t i, uint32_t j) {
-        const ColliderState& a = state[i];
-        const ColliderState& b = state[j];
-        uint8_t either = a.flags | b.flags;
-        if (!(either & kBodied)) return;                     // two static colliders
-        if ((a.flags & kBodied) && a.body == b.body) return;  // parts of one body
-        bool trigger = either & kTrigger;
-        if (!trigger && !(either & kDynamic)) return;        // nothing to push, no one to tell
-        if (!layersCollide(a.layer, b.layer)) return;
-        ++stats.candidatePairs;
-        Overlap ov = narrow(i, j);
-        uint64_t key = pairKey(serials[i], serials[j]);
-        if (trigger) {
-            if (ov.depth > 0) triggers.push_back({key, i, j, ov.point});
-            return;
-        }
-        bool spheres = (a.flags & b.flags & kSphere) != 0;
-        solverPairs.push_back({a.body, b.body, b.offset - a.offset, spheres ? a.radius + b.radius : -1.0f, i, j});
-        if (ov.depth > -contactOffset) contacts.push_back({key, i, j, ov.point});
     }
 
     // ------------------------------------------------------------ push-apart
@@ -443,7 +671,7 @@ struct PhysicsWorld::Impl {
     }
 
     void writeBack() {
-        for (size_t b = 1; b < bodyHot.size(); ++b) {
+        for (uint32_t b : readBodySlots) {
             GameObject* o = bodyObject[b];
             if (o && bodyHot[b].invMass > 0 && bodyHot[b].position != bodyStart[b]) o->setPosition(bodyHot[b].position);
         }
@@ -525,7 +753,7 @@ struct PhysicsWorld::Impl {
         for (size_t c = 0;; ++c) {
             if (!bothSidesAlive(k)) return;
             GameObject* o = target.get();
-            if (!o || !o->activeInHierarchy() || c >= o->components().size()) return;
+            if (!o || !o->activeInHierarchy() || !o->hasContactListeners() || c >= o->components().size()) return;
             Component& comp = *o->components()[c];
             // Only components that listen to contacts and triggers are called.
             if (!(comp.callbackMask() & kCbContacts) || !comp.isActiveAndEnabled()) continue;
@@ -587,42 +815,55 @@ struct PhysicsWorld::Impl {
             bestSlot = j;
         };
         for (uint32_t j : oversized) test(j);
-        castThroughGrid(r, maxDistance, test, best, bestSlot);
+        if (!castThroughGrid(movingGrid, r, maxDistance, test, best, bestSlot) ||
+            !castThroughGrid(settledGrid, r, maxDistance, test, best, bestSlot))
+            return castEverything(r, test, best, bestSlot);
+        return hitAt(r, best, bestSlot);
+    }
+
+    template <class Test>
+    std::optional<RaycastHit> castEverything(const Ray& r, Test& test, const float& best, const uint32_t& bestSlot) {
+        for (uint32_t j : activeSlots) test(j);
+        return hitAt(r, best, bestSlot);
+    }
+
+    std::optional<RaycastHit> hitAt(const Ray& r, float best, uint32_t bestSlot) const {
         if (bestSlot == kNone) return std::nullopt;
         Collider* c = colliders[bestSlot];
         return RaycastHit{c->gameObject().ref(), c, r.at(best), best};
     }
 
+    // Tests what the ray passes in one grid. Returns false, having tested nothing, when the ray
+    // would walk more cells than there are colliders: testing every one is then cheaper.
     template <class Test>
-    void castThroughGrid(const Ray& r, float maxDistance, Test& test, const float& best, const uint32_t& bestSlot) {
-        if (grid.empty()) return;
+    bool castThroughGrid(const HashGrid& grid, const Ray& r, float maxDistance, Test& test, const float& best,
+                         const uint32_t& bestSlot) {
+        if (grid.empty()) return true;
         // Clip the ray to the x-z bounds of everything in the grid.
         float t0 = 0, t1 = maxDistance;
         const float lo[2] = {grid.minX(), grid.minZ()}, hi[2] = {grid.maxX(), grid.maxZ()};
         const float o[2] = {r.origin.x, r.origin.z}, d[2] = {r.direction.x, r.direction.z};
         for (int k = 0; k < 2; ++k) {
             if (std::fabs(d[k]) < 1e-12f) {
-                if (o[k] < lo[k] || o[k] > hi[k]) return;
+                if (o[k] < lo[k] || o[k] > hi[k]) return true;
                 continue;
             }
             float a = (lo[k] - o[k]) / d[k], b = (hi[k] - o[k]) / d[k];
             if (a > b) std::swap(a, b);
             t0 = std::max(t0, a);
             t1 = std::min(t1, b);
-            if (t0 > t1) return;
+            if (t0 > t1) return true;
         }
         // A long ray over a sparse field would walk more cells than there are colliders.
         float across = std::fabs(d[0]) + std::fabs(d[1]);
         float cells = across < 1e-12f ? 1.0f : (t1 - t0) * across / grid.cellSize() + 2;
-        if (!(cells < static_cast<float>(activeCount) + 16)) {
-            for (uint32_t j = 0; j < state.size(); ++j) test(j);
-            return;
-        }
+        if (!(cells < static_cast<float>(activeCount) + 16)) return false;
         grid.walkRay(o[0], o[1], d[0], d[1], t0, t1, [&](int32_t cx, int32_t cz, float tExit) {
             grid.forEachInCell(cx, cz, test);
             // A hit nearer than the cell's far edge cannot be beaten by any later cell.
             return bestSlot == kNone || best > tExit;
         });
+        return true;
     }
 };
 
@@ -634,6 +875,9 @@ void PhysicsWorld::step(float dt) {
     Impl& m = *impl_;
     m.sync();
     m.stats.activeColliders = m.activeCount;
+    m.stats.gridEntries = m.movingGrid.entryCount() + m.settledGrid.entryCount();
+    m.stats.settledColliders = m.settledCount;
+    m.stats.oversized = m.oversized.size();
     m.findPairs();
     m.solve();
     m.writeBack();
@@ -660,6 +904,9 @@ void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
         m[a] &= ~(1u << b);
         m[b] &= ~(1u << a);
     }
+    // Settled pairs were chosen under the old matrix.
+    impl_->settledStale = true;
+    impl_->snapshotFresh = false;
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const {
@@ -668,15 +915,16 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
 }
 
 void PhysicsWorld::setCellSize(float size) {
-    impl_->grid.setCellSize(size);
-    impl_->snapshotFresh = false;
+    impl_->movingGrid.setCellSize(size);
+    impl_->settledGrid.setCellSize(size);
+    impl_->voidReadings();
 }
 
 void PhysicsWorld::setSolverIterations(int iterations) { impl_->iterations = std::max(0, iterations); }
 
 void PhysicsWorld::setContactOffset(float offset) {
     if (offset >= 0 && std::isfinite(offset)) impl_->contactOffset = offset;
-    impl_->snapshotFresh = false;
+    impl_->voidReadings();
 }
 
 void PhysicsWorld::addCollider(Collider& c) {
@@ -684,6 +932,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     c.physicsSlot = static_cast<int>(m.colliders.size());
     m.colliders.push_back(&c);
     m.colliderLive.push_back(c.gameObject().activeInHierarchy() ? 1 : 0);
+    m.liveCollidersStale = true;
     m.serials.push_back(m.nextSerial++);
     ++m.registryVersion;
 }
@@ -693,6 +942,7 @@ void PhysicsWorld::setColliderActive(Collider& c, bool active) {
     int slot = c.physicsSlot;
     if (slot < 0 || slot >= static_cast<int>(m.colliders.size()) || m.colliders[slot] != &c) return;
     m.colliderLive[size_t(slot)] = active ? 1 : 0;
+    m.liveCollidersStale = true;
     m.snapshotFresh = false;
 }
 
@@ -701,7 +951,10 @@ void PhysicsWorld::setBodyActive(Rigidbody& b, bool active) {
     int slot = b.physicsSlot;
     if (slot < 0 || slot >= static_cast<int>(m.bodies.size()) || m.bodies[slot] != &b) return;
     m.bodyLive[size_t(slot)] = active ? 1 : 0;
+    m.liveBodiesStale = true;
     m.snapshotFresh = false;
+    // Colliders under the body find their body again.
+    b.gameObject().markPoseChanged();
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
@@ -710,6 +963,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     if (slot < 0 || slot >= static_cast<int>(m.colliders.size()) || m.colliders[slot] != &c) return;
     m.colliders[slot] = nullptr;
     ++m.deadColliders;
+    m.liveCollidersStale = true;
     c.physicsSlot = -1;
     ++m.registryVersion;
     if (m.delivering) m.forgetInEvents(&c);
@@ -720,6 +974,8 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     b.physicsSlot = static_cast<int>(m.bodies.size());
     m.bodies.push_back(&b);
     m.bodyLive.push_back(b.gameObject().activeInHierarchy() ? 1 : 0);
+    m.liveBodiesStale = true;
+    b.gameObject().markPoseChanged();
     ObjectRef r = b.gameObject().ref();
     if (r.index() >= m.bodyByObject.size()) m.bodyByObject.resize(r.index() + 1);
     BodyLink& link = m.bodyByObject[r.index()];
@@ -738,8 +994,10 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     if (slot < 0 || slot >= static_cast<int>(m.bodies.size()) || m.bodies[slot] != &b) return;
     m.bodies[slot] = nullptr;
     ++m.deadBodies;
+    m.liveBodiesStale = true;
     b.physicsSlot = -1;
     ++m.registryVersion;
+    b.gameObject().markPoseChanged();
     BodyLink* link = m.linkOf(b.gameObject());
     if (!link) return;
     --link->count;

@@ -14,6 +14,7 @@ public:
     void onAttach() override;
     void onDetach() override;
     void onActivityChanged(bool active) override;
+    void onEnabledChanged() override;
 
     int physicsSlot = -1;  // engine-internal
 };

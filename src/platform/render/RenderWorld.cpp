@@ -35,6 +35,19 @@ void RenderWorld::addRenderer(Renderer& r) {
     renderers_.push_back(&r);
     live_.push_back(r.gameObject().activeInHierarchy() ? 1 : 0);
     seen_.push_back(r.visible_ ? 1 : 0);
+    bounds_.emplace_back();
+}
+
+Bounds RenderWorld::boundsOf(const Renderer& r) {
+    int slot = r.renderSlot;
+    if (slot < 0 || slot >= int(renderers_.size()) || renderers_[slot] != &r) return r.worldBounds();
+    CachedBounds& c = bounds_[size_t(slot)];
+    uint32_t version = r.gameObject().poseVersion();
+    const Bounds& local = r.localBounds;
+    if (!c.valid || c.poseVersion != version || c.local.center != local.center || c.local.extents != local.extents) {
+        c = {true, version, local, r.worldBounds()};
+    }
+    return c.world;
 }
 
 void RenderWorld::setRendererActive(Renderer& r, bool active) {
@@ -76,12 +89,14 @@ void RenderWorld::updateVisibility() {
             renderers_[kept] = renderers_[i];
             live_[kept] = live_[i];
             seen_[kept] = seen_[i];
+            bounds_[kept] = bounds_[i];
             renderers_[kept]->renderSlot = static_cast<int>(kept);
             ++kept;
         }
         renderers_.resize(kept);
         live_.resize(kept);
         seen_.resize(kept);
+        bounds_.resize(kept);
         nullRenderers_ = 0;
     }
     struct View {
@@ -99,7 +114,7 @@ void RenderWorld::updateVisibility() {
         if (!r || !(live_[i] || seen_[i])) continue;
         bool seen = false;
         if (r->isActiveAndEnabled()) {
-            Bounds b = r->worldBounds();
+            Bounds b = boundsOf(*r);
             uint32_t layerBit = 1u << (r->gameObject().layer() & 31);
             for (const View& v : views)
                 if ((v.mask & layerBit) && v.frustum.intersects(b)) {

@@ -1,9 +1,11 @@
 #pragma once
 // Render-side registry of a world: its cameras and renderers, and the visibility pass that tells
 // components when their object became visible to any camera or invisible to all.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/ObjectRef.h"
+#include "platform/render/Bounds.h"
 
 namespace hr {
 
@@ -26,6 +28,9 @@ public:
     // Active cameras, ordered by depth (drawing order).
     std::vector<Camera*> activeCameras() const;
     const std::vector<Renderer*>& renderers() const { return renderers_; }
+    // The renderer's world bounds, recomputed only when its object's pose or its local bounds
+    // changed since the last call.
+    Bounds boundsOf(const Renderer& r);
 
     void updateVisibility();
 
@@ -36,6 +41,12 @@ private:
     size_t nullRenderers_ = 0;
     std::vector<uint8_t> live_;  // per slot: 1 while the renderer's object is active
     std::vector<uint8_t> seen_;  // per slot: the renderer's visible flag, read without touching it
+    struct CachedBounds {
+        bool valid = false;
+        uint32_t poseVersion = 0;
+        Bounds local, world;
+    };
+    std::vector<CachedBounds> bounds_;  // per slot
 };
 
 }  // namespace hr
