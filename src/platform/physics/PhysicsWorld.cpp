@@ -395,9 +395,10 @@ struct PhysicsWorld::Impl {
                 ++newlySettled;
         }
         activeCount = activeSlots.size();
-        // Rebuilding costs about as much as one step of the old full grid, so it waits until
-        // enough colliders have settled or enough members have left to make it worth it.
-        if (settledStale || newlySettled > 8 + settledCount / 4 || settledLeft > 8 + settledCount / 2) rebuildSettled();
+        // A rebuild costs about as much as a step over all the settled colliders, so it waits
+        // until the newcomers are a quarter of them (it then pays for itself in a few steps), or
+        // until so many members left that their stale entries cost more than they save.
+        if (settledStale || newlySettled * 4 > settledCount || settledLeft > 8 + settledCount / 2) rebuildSettled();
         movingGrid.begin();
         for (uint32_t i : activeSlots) {
             if (settled[i] || (state[i].flags & kOversized)) continue;

@@ -387,6 +387,92 @@ TEST_F(PhysicsTest, GroundPlateLargerThanTheGridStillPushes) {
     EXPECT_NEAR(hit->distance, 5.0f, 1e-4f);
 }
 
+// ------------------------------------------------------------------ colliders at rest
+
+// Colliders that stop changing keep their last reading and their pairs; each kind of change
+// must still be noticed once they have settled. A static trigger zone and a kinematic post are
+// left alone until both are settled, then one thing changes.
+TEST_F(PhysicsTest, SettledCollidersNoticeEveryKindOfChange) {
+    struct Scene {
+        World w;
+        GameObject* zone = nullptr;
+        GameObject* post = nullptr;
+        GameObject* holder = nullptr;  // the zone's parent
+        Probe* probe = nullptr;
+    };
+    struct Case {
+        const char* what;
+        float postX;  // 0.8 overlaps the zone, 4 does not
+        bool bodyOn;
+        std::function<void(Scene&)> change;
+        bool reportsAfter;
+    };
+    const int kOtherLayer = 7;
+    const std::vector<Case> cases = {
+        {"post moved out", 0.8f, true, [](Scene& s) { s.post->setPosition({4, 0, 0}); }, false},
+        {"post moved in", 4, true, [](Scene& s) { s.post->setPosition({0.8f, 0, 0}); }, true},
+        {"zone's parent moved away", 0.8f, true, [](Scene& s) { s.holder->setPosition({-4, 0, 0}); }, false},
+        {"zone's parent scaled up", 4, true, [](Scene& s) { s.holder->setLocalScale({4, 4, 4}); }, true},
+        {"zone shrunk", 0.8f, true, [](Scene& s) { s.zone->get<SphereCollider>()->radius = 0.1f; }, false},
+        {"zone grown", 4, true, [](Scene& s) { s.zone->get<SphereCollider>()->radius = 4; }, true},
+        {"post's centre shifted in", 4, true, [](Scene& s) { s.post->get<SphereCollider>()->center = {-3.2f, 0, 0}; }, true},
+        {"zone made solid", 0.8f, true, [](Scene& s) { s.zone->get<Collider>()->isTrigger = false; }, false},
+        {"post's body switched off", 0.8f, true, [](Scene& s) { s.post->get<Rigidbody>()->setEnabled(false); }, false},
+        {"post's body switched on", 0.8f, false, [](Scene& s) { s.post->get<Rigidbody>()->setEnabled(true); }, true},
+        {"post's body removed", 0.8f, true, [](Scene& s) { s.post->get<Rigidbody>()->destroySelf(); }, false},
+        {"zone moved to a silent layer", 0.8f, true, [&](Scene& s) { s.zone->setLayer(kOtherLayer); }, false},
+        {"layers silenced", 0.8f, true, [](Scene& s) { s.w.physics().setLayerCollision(0, 0, false); }, false},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        s.w.physics().setLayerCollision(0, kOtherLayer, false);
+        s.holder = &s.w.create("holder");
+        s.zone = &s.w.create("zone", s.holder->ref());
+        auto& zc = s.zone->add<SphereCollider>();
+        zc.radius = 1;
+        zc.isTrigger = true;
+        s.probe = &s.zone->add<Probe>();
+        s.post = &s.w.create("post");
+        s.post->setPosition({c.postX, 0, 0});
+        s.post->add<SphereCollider>().radius = 0.5f;
+        auto& rb = s.post->add<Rigidbody>();
+        rb.isKinematic = true;
+        rb.setEnabled(c.bodyOn);
+        for (int i = 0; i < 10; ++i) s.w.tick(0.02f);
+        ASSERT_EQ(s.w.physics().stats().settledColliders, 2u) << c.what;
+        bool reportsBefore = c.postX < 2 && c.bodyOn;
+        ASSERT_EQ(s.probe->stays, reportsBefore ? 10 : 0) << c.what << ": settled pairs still report";
+
+        c.change(s);
+        s.w.tick(0.02f);  // a removed body is gone from the end of this frame
+        int before = s.probe->stays;
+        for (int i = 0; i < 3; ++i) s.w.tick(0.02f);
+        EXPECT_EQ(s.probe->stays - before, c.reportsAfter ? 3 : 0) << c.what;
+    }
+}
+
+TEST_F(PhysicsTest, ManyRemovalsRenumberWithoutLosingSettledPairsOrRays) {
+    GameObject& zone = trigger(sphere("zone", {0, 0, 0}, 1.0f));
+    Probe& p = probe(zone);
+    std::vector<GameObject*> filler;
+    for (int i = 0; i < 200; ++i) filler.push_back(&sphere("filler", {20.0f + float(i % 20) * 2, 0, float(i / 20) * 2}));
+    body(sphere("pet", {0.8f, 0, 0}), 1, true);
+    GameObject& target = sphere("target", {0, 0, -6});
+    steps(10);
+    ASSERT_EQ(p.stays, 10);
+    // Removing most colliders added before the pet renumbers the slots of all that remain.
+    for (int i = 0; i < 150; ++i) filler[size_t(i)]->destroy();
+    steps(3);
+    EXPECT_EQ(p.stays, 13);
+    EXPECT_EQ(w.physics().colliderCount(), 53u);
+    auto hit = w.physics().raycast({{0, 0, -20}, {0, 0, 1}}, 30.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, target.ref());
+    auto side = w.physics().raycast({{60, 0, 18}, {-1, 0, 0}}, 100.0f);
+    ASSERT_TRUE(side);
+    EXPECT_EQ(side->object->name(), "filler") << "a filler left standing in the last row";
+}
+
 // ------------------------------------------------------------------ ray casts
 
 TEST_F(PhysicsTest, RayHitsTheNearestColliderWithinItsLength) {

@@ -58,6 +58,30 @@ TEST_F(VisibilityTest, CallbacksFireOnChangeOnly) {
     EXPECT_EQ(probe->hidden, 2);
 }
 
+TEST_F(VisibilityTest, ChildFollowsItsParentAndItsOwnBoundsIntoView) {
+    // The box hangs under a holder; its world bounds are kept between frames, so every way they
+    // can change must be noticed.
+    GameObject& holder = world.create("Holder");
+    holder.setPosition({0, 0, -10});
+    boxRef->setParent(holder.ref(), false);
+    world.tick(0.016f);
+    world.tick(0.016f);
+    ASSERT_EQ(probe->shown, 0);
+
+    holder.setPosition({0, 0, 10});  // moving the parent moves the child
+    world.tick(0.016f);
+    EXPECT_EQ(probe->shown, 1);
+
+    holder.setLocalScale({0.01f, 0.01f, 0.01f});
+    boxRef->setLocalPosition({0, 0, 15000});  // 150 units once scaled: beyond the far plane
+    world.tick(0.016f);
+    EXPECT_EQ(probe->hidden, 1);
+
+    boxRef->get<MeshRenderer>()->localBounds.extents = {1, 1, 8000};  // reaches back to 80 units
+    world.tick(0.016f);
+    EXPECT_EQ(probe->shown, 2);
+}
+
 TEST_F(VisibilityTest, VisibleToAnyCameraInvisibleOnlyToAll) {
     GameObject& second = world.create("Side Camera");
     second.setRotation(Quat::euler(0, 180, 0));  // looks along -z
