@@ -43,8 +43,9 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
-    // Enabled, on an object that is active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    // Enabled, on an object that is active in the hierarchy (defined with GameObject, which
+    // every user of it includes: it runs for every component every frame).
+    inline bool isActiveAndEnabled() const;
 
     // Removes this component at the end of the frame.
     void destroySelf();

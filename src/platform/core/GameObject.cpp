@@ -215,9 +215,6 @@ void GameObject::dontDestroyOnLoad() {
 
 World& Component::world() const { return owner_->world(); }
 ObjectRef Component::objectRef() const { return owner_->ref(); }
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !removed_ && owner_ && owner_->activeInHierarchy();
-}
 void Component::setEnabled(bool enabled) {
     bool changed = enabled_ != enabled;
     enabled_ = enabled;

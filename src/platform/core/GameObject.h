@@ -166,6 +166,10 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && !removed_ && owner_ && owner_->activeInHierarchy();
+}
+
 template <class T>
 T* GameObject::getInChildren() const {
     if (auto* t = get<T>()) return t;

@@ -36,6 +36,7 @@ void RenderWorld::addRenderer(Renderer& r) {
     live_.push_back(r.gameObject().activeInHierarchy() ? 1 : 0);
     seen_.push_back(r.visible_ ? 1 : 0);
     bounds_.emplace_back();
+    watchedStale_ = true;
 }
 
 Bounds RenderWorld::boundsOf(const Renderer& r) {
@@ -51,14 +52,18 @@ Bounds RenderWorld::boundsOf(const Renderer& r) {
 }
 
 void RenderWorld::setRendererActive(Renderer& r, bool active) {
-    if (r.renderSlot >= 0 && r.renderSlot < int(renderers_.size()) && renderers_[r.renderSlot] == &r)
-        live_[size_t(r.renderSlot)] = active ? 1 : 0;
+    if (r.renderSlot < 0 || r.renderSlot >= int(renderers_.size()) || renderers_[r.renderSlot] != &r) return;
+    live_[size_t(r.renderSlot)] = active ? 1 : 0;
+    // A switched-off object is not read for a while, and its pose version may come round again.
+    if (!active) bounds_[size_t(r.renderSlot)].valid = false;
+    watchedStale_ = true;
 }
 
 void RenderWorld::removeRenderer(Renderer& r) {
     if (r.renderSlot >= 0 && r.renderSlot < int(renderers_.size()) && renderers_[r.renderSlot] == &r) {
         renderers_[r.renderSlot] = nullptr;
         ++nullRenderers_;
+        watchedStale_ = true;
     }
     r.renderSlot = -1;
 }
@@ -81,6 +86,11 @@ std::vector<Camera*> RenderWorld::activeCameras() const {
     return out;
 }
 
+struct VisibilityView {
+    Frustum frustum;
+    uint32_t mask;
+};
+
 void RenderWorld::updateVisibility() {
     if (nullRenderers_ > 64 && nullRenderers_ * 4 > renderers_.size()) {
         size_t kept = 0;
@@ -98,43 +108,51 @@ void RenderWorld::updateVisibility() {
         seen_.resize(kept);
         bounds_.resize(kept);
         nullRenderers_ = 0;
+        watchedStale_ = true;
     }
-    struct View {
-        Frustum frustum;
-        uint32_t mask;
-    };
-    std::vector<View> views;
+    if (watchedStale_) {
+        watched_.clear();
+        for (uint32_t i = 0; i < renderers_.size(); ++i)
+            if (renderers_[i] && (live_[i] || seen_[i])) watched_.push_back(i);
+        watchedStale_ = false;
+    }
+    std::vector<VisibilityView> views;
     for (Camera* c : activeCameras()) views.push_back({c->frustum(), c->cullingMask});
 
-    // Index loop: a visibility callback may add or remove renderers.
-    for (size_t i = 0; i < renderers_.size(); ++i) {
-        Renderer* r = renderers_[i];
-        // Inactive and already unseen (a pooled pet, say): nothing can change, skip without
-        // touching the renderer.
-        if (!r || !(live_[i] || seen_[i])) continue;
-        bool seen = false;
-        if (r->isActiveAndEnabled()) {
-            Bounds b = boundsOf(*r);
-            uint32_t layerBit = 1u << (r->gameObject().layer() & 31);
-            for (const View& v : views)
-                if ((v.mask & layerBit) && v.frustum.intersects(b)) {
-                    seen = true;
-                    break;
-                }
-        }
-        if (seen == r->visible_) continue;
-        r->visible_ = seen;
-        seen_[i] = seen ? 1 : 0;
-        GameObject& obj = r->gameObject();
-        // An object that went inactive still hears that it is no longer seen.
-        for (size_t k = 0; k < obj.components().size(); ++k) {
-            Component* c = obj.components()[k].get();
-            if (!(c->callbackMask() & kCbVisibility) || !c->enabled()) continue;
-            if (seen)
-                c->OnBecameVisible();
-            else
-                c->OnBecameInvisible();
-        }
+    // A visibility callback may add or remove renderers, which only marks the list stale:
+    // removed ones read as null, added ones are looked at after the list.
+    const size_t known = renderers_.size();
+    for (size_t k = 0; k < watched_.size(); ++k) updateSlot(watched_[k], views);
+    for (size_t i = known; i < renderers_.size(); ++i) updateSlot(i, views);
+}
+
+void RenderWorld::updateSlot(size_t i, const std::vector<VisibilityView>& views) {
+    Renderer* r = renderers_[i];
+    if (!r || !(live_[i] || seen_[i])) return;
+    bool seen = false;
+    if (r->isActiveAndEnabled()) {
+        Bounds b = boundsOf(*r);
+        uint32_t layerBit = 1u << (r->gameObject().layer() & 31);
+        for (const VisibilityView& v : views)
+            if ((v.mask & layerBit) && v.frustum.intersects(b)) {
+                seen = true;
+                break;
+            }
+    }
+    if (seen == r->visible_) return;
+    r->visible_ = seen;
+    seen_[i] = seen ? 1 : 0;
+    // One that is no longer seen nor active drops out of the watched list.
+    if (!seen && !live_[i]) watchedStale_ = true;
+    GameObject& obj = r->gameObject();
+    // An object that went inactive still hears that it is no longer seen.
+    for (size_t k = 0; k < obj.components().size(); ++k) {
+        Component* c = obj.components()[k].get();
+        if (!(c->callbackMask() & kCbVisibility) || !c->enabled()) continue;
+        if (seen)
+            c->OnBecameVisible();
+        else
+            c->OnBecameInvisible();
     }
 }
 

@@ -12,6 +12,7 @@ namespace hr {
 class World;
 class Camera;
 class Renderer;
+struct VisibilityView;
 
 class RenderWorld {
 public:
@@ -47,6 +48,12 @@ private:
         Bounds local, world;
     };
     std::vector<CachedBounds> bounds_;  // per slot
+    // The slots the visibility pass looks at (active or still marked seen), in slot order; the
+    // thousands of pooled renderers are not even read.
+    std::vector<uint32_t> watched_;
+    bool watchedStale_ = true;
+
+    void updateSlot(size_t i, const std::vector<VisibilityView>& views);
 };
 
 }  // namespace hr
