@@ -33,7 +33,7 @@ void GameObject::setTag(std::string tag) {
 void GameObject::setActive(bool active) {
     if (!world_ || activeSelf_ == active) return;
     activeSelf_ = active;
-    GameObject* p = parent_.get();
+    GameObject* p = parent_;
     bool wasActive = activeInHierarchy_;
     refreshActiveInHierarchy(p ? p->activeInHierarchy_ : true);
     if (!wasActive && activeInHierarchy_) world_->onActivated(*this);
@@ -57,17 +57,17 @@ void GameObject::setParent(ObjectRef parent, bool keepWorldPose) {
     GameObject* newParent = parent.get();
     if (newParent == this) return;
     // Refuse cycles: the new parent must not be one of our descendants.
-    for (GameObject* p = newParent; p; p = p->parent_.get())
+    for (GameObject* p = newParent; p; p = p->parent_)
         if (p == this) return;
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
-    if (GameObject* old = parent_.get()) {
+    if (GameObject* old = parent_) {
         auto& siblings = old->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), ref()), siblings.end());
         old->hasChildren_ = !siblings.empty();
     }
-    parent_ = newParent ? parent : ObjectRef{};
+    parent_ = newParent;
     if (newParent) {
         newParent->children_.push_back(ref());
         newParent->hasChildren_ = true;
@@ -116,35 +116,35 @@ void GameObject::markPoseChanged() {
 }
 
 GameObject::Pose GameObject::worldPose() const {
-    GameObject* p = parent_.get();
+    GameObject* p = parent_;
     if (!p) return {localPosition_, localRotation_, localScale_};
     Pose up = p->worldPose();
     return {up.apply(localPosition_), up.rotation * localRotation_, scale(up.scale, localScale_)};
 }
 
 Vec3 GameObject::position() const {
-    GameObject* p = parent_.get();
+    GameObject* p = parent_;
     return p ? p->worldPose().apply(localPosition_) : localPosition_;
 }
 
 Quat GameObject::parentRotation() const {
-    GameObject* p = parent_.get();
+    GameObject* p = parent_;
     return p ? p->rotation() : Quat::identity();
 }
 
 Quat GameObject::rotation() const {
-    GameObject* p = parent_.get();
+    GameObject* p = parent_;
     return p ? p->rotation() * localRotation_ : localRotation_;
 }
 
 Vec3 GameObject::lossyScale() const {
-    GameObject* p = parent_.get();
+    GameObject* p = parent_;
     return p ? scale(p->lossyScale(), localScale_) : localScale_;
 }
 
 void GameObject::setPosition(const Vec3& pos) {
     if (!world_) return;
-    GameObject* p = parent_.get();
+    GameObject* p = parent_;
     localPosition_ = p ? p->inverseTransformPoint(pos) : pos;
     markPoseChanged();
 }

@@ -41,7 +41,9 @@ public:
     bool isBeingRemoved() const { return pendingRemoval_; }
 
     // --- hierarchy ---
-    ObjectRef parent() const { return parent_; }
+    ObjectRef parent() const { return parent_ ? parent_->ref() : ObjectRef{}; }
+    // The parent itself, for walks up the hierarchy: a parent always outlives its children.
+    GameObject* parentObject() const { return parent_; }
     const std::vector<ObjectRef>& children() const { return children_; }
     // Attaches to `parent` (none detaches). With keepWorldPose the world position, rotation and
     // scale stay as they were; otherwise the local values are kept.
@@ -144,7 +146,7 @@ private:
     // object is line-aligned): a large world then streams one line per object instead of three.
     // The flags are bits so that the pose version fits on that line too.
     World* world_ = nullptr;
-    ObjectRef parent_;
+    GameObject* parent_ = nullptr;
     Vec3 localPosition_;
     bool activeSelf_ : 1 = true;
     bool activeInHierarchy_ : 1 = true;

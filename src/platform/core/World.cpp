@@ -57,7 +57,7 @@ GameObject& World::create(std::string name, ObjectRef parent) {
     GameObject& obj = allocate(std::move(name));
     if (GameObject* p = parent.get()) {
         obj.isTemplate_ = p->isTemplate_;
-        obj.parent_ = parent;
+        obj.parent_ = p;
         p->children_.push_back(obj.ref());
         p->hasChildren_ = true;
         obj.activeInHierarchy_ = p->activeInHierarchy_;
@@ -94,7 +94,7 @@ void World::copyTree(GameObject& original, ObjectRef newParent, RefRemapScope::M
     copy.localRotation_ = original.localRotation_;
     copy.localScale_ = original.localScale_;
     if (GameObject* p = newParent.get()) {
-        copy.parent_ = newParent;
+        copy.parent_ = p;
         p->children_.push_back(copy.ref());
         p->hasChildren_ = true;
     }
@@ -483,7 +483,7 @@ void World::removeNow(GameObject& obj) {
         c->onDetach();
     }
     pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), nullptr), pendingStarts_.end());
-    if (GameObject* p = obj.parent_.get()) {
+    if (GameObject* p = obj.parent_) {
         auto& siblings = p->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), obj.ref()), siblings.end());
         p->hasChildren_ = !siblings.empty();

@@ -7,7 +7,7 @@
 namespace hr {
 
 Rigidbody* Collider::attachedBody() const {
-    for (GameObject* o = &gameObject(); o; o = o->parent().get())
+    for (GameObject* o = &gameObject(); o; o = o->parentObject())
         if (auto* b = o->get<Rigidbody>()) return b;
     return nullptr;
 }

@@ -327,7 +327,7 @@ struct PhysicsWorld::Impl {
 
     // The nearest body up the hierarchy; a disabled or removed body counts as none.
     Rigidbody* findBody(GameObject& o) {
-        for (GameObject* g = &o; g; g = g->parent().get())
+        for (GameObject* g = &o; g; g = g->parentObject())
             if (BodyLink* link = linkOf(*g); link && link->body && link->body->isActiveAndEnabled()) return link->body;
         return nullptr;
     }
