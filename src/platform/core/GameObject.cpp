@@ -118,29 +118,23 @@ void GameObject::markPoseChanged() {
 GameObject::Pose GameObject::worldPose() const {
     GameObject* p = parent_;
     if (!p) return {localPosition_, localRotation_, localScale_};
+    // A child's world pose is kept until its pose version moves on: a pet's parts, its collider
+    // and the scripts that ask for its position all share one computation per change.
+    if (cachedPoseValid_ && cachedPoseVersion_ == poseVersion_) return cachedPose_;
     Pose up = p->worldPose();
-    return {up.apply(localPosition_), up.rotation * localRotation_, scale(up.scale, localScale_)};
+    cachedPose_ = {up.apply(localPosition_), up.rotation * localRotation_, scale(up.scale, localScale_)};
+    cachedPoseVersion_ = poseVersion_;
+    cachedPoseValid_ = true;
+    return cachedPose_;
 }
 
-Vec3 GameObject::position() const {
-    GameObject* p = parent_;
-    return p ? p->worldPose().apply(localPosition_) : localPosition_;
-}
+Vec3 GameObject::position() const { return parent_ ? worldPose().position : localPosition_; }
 
-Quat GameObject::parentRotation() const {
-    GameObject* p = parent_;
-    return p ? p->rotation() : Quat::identity();
-}
+Quat GameObject::parentRotation() const { return parent_ ? parent_->rotation() : Quat::identity(); }
 
-Quat GameObject::rotation() const {
-    GameObject* p = parent_;
-    return p ? p->rotation() * localRotation_ : localRotation_;
-}
+Quat GameObject::rotation() const { return parent_ ? worldPose().rotation : localRotation_; }
 
-Vec3 GameObject::lossyScale() const {
-    GameObject* p = parent_;
-    return p ? scale(p->lossyScale(), localScale_) : localScale_;
-}
+Vec3 GameObject::lossyScale() const { return parent_ ? worldPose().scale : localScale_; }
 
 void GameObject::setPosition(const Vec3& pos) {
     if (!world_) return;
@@ -155,9 +149,12 @@ void GameObject::setRotation(const Quat& q) {
     markPoseChanged();
 }
 
-void GameObject::setPositionAndRotation(const Vec3& p, const Quat& q) {
-    setPosition(p);
-    setRotation(q);
+void GameObject::setPositionAndRotation(const Vec3& pos, const Quat& q) {
+    if (!world_) return;
+    GameObject* p = parent_;
+    localPosition_ = p ? p->inverseTransformPoint(pos) : pos;
+    localRotation_ = (parentRotation().conjugate() * q).normalized();
+    markPoseChanged();
 }
 
 void GameObject::lookAt(const Vec3& point, const Vec3& up) {

@@ -166,6 +166,10 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     std::vector<std::unique_ptr<Component>> components_;
+    // The world pose of a child as last computed; valid while the pose version is unchanged.
+    mutable Pose cachedPose_;
+    mutable uint32_t cachedPoseVersion_ = 0;
+    mutable bool cachedPoseValid_ = false;
 };
 
 inline bool Component::isActiveAndEnabled() const {

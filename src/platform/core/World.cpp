@@ -116,6 +116,7 @@ ObjectRef World::instantiate(ObjectRef originalRef, const Vec3& position, const 
     root.name_ += "(Clone)";
     root.localPosition_ = position;
     root.localRotation_ = rotation.normalized();
+    root.markPoseChanged();
     for (auto& [from, to] : pairs) {
         byName_[to->name_].push_back(to->index_);
         if (to->tag_ != "Untagged") byTag_[to->tag_].push_back(to->index_);

@@ -79,6 +79,29 @@ TEST(TransformTest, PoseVersionChangesWithTheObjectAndEveryParentAbove) {
     }
 }
 
+TEST(TransformTest, ChildPoseIsReadAfreshAfterEveryChangeAbove) {
+    // A child's world pose is kept between reads; each read below follows a change that must
+    // void it.
+    World w;
+    GameObject& root = w.create("root");
+    GameObject& child = w.create("child", root.ref());
+    child.setLocalPosition({1, 0, 0});
+    expectNear(child.position(), {1, 0, 0});
+    root.setPosition({0, 0, 5});
+    expectNear(child.position(), {1, 0, 5});
+    root.setLocalEulerAngles({0, 90, 0});
+    expectNear(child.position(), {0, 0, 4});
+    root.setLocalScale({2, 2, 2});
+    expectNear(child.position(), {0, 0, 3});
+    expectNear(child.lossyScale(), {2, 2, 2});
+
+    ObjectRef copy = w.instantiate(root.ref(), {10, 0, 0}, Quat::identity());
+    GameObject* copiedChild = copy->findChild("child").get();
+    ASSERT_NE(copiedChild, nullptr);
+    expectNear(copiedChild->position(), {12, 0, 0});
+    expectNear(child.position(), {0, 0, 3});  // the original stays where it was
+}
+
 TEST(TransformTest, ParentingRefusesCycles) {
     World w;
     GameObject& a = w.create("A");
