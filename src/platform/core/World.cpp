@@ -222,19 +222,22 @@ void World::registerComponent(Component& comp) {
     uint32_t mask = comp.callbackMask();
     uint8_t live = comp.owner_->activeInHierarchy_ ? 1 : 0;
     if (mask & kCbUpdate) {
-        comp.slotUpdate_ = static_cast<int32_t>(updateList_.size());
-        updateList_.push_back(&comp);
-        updateLive_.push_back(live);
+        comp.slotUpdate_ = static_cast<int32_t>(updates_.slots.size());
+        updates_.slots.push_back(&comp);
+        updates_.live.push_back(live);
+        updates_.stale = true;
     }
     if (mask & kCbLateUpdate) {
-        comp.slotLate_ = static_cast<int32_t>(lateList_.size());
-        lateList_.push_back(&comp);
-        lateLive_.push_back(live);
+        comp.slotLate_ = static_cast<int32_t>(lates_.slots.size());
+        lates_.slots.push_back(&comp);
+        lates_.live.push_back(live);
+        lates_.stale = true;
     }
     if (mask & kCbFixedUpdate) {
-        comp.slotFixed_ = static_cast<int32_t>(fixedList_.size());
-        fixedList_.push_back(&comp);
-        fixedLive_.push_back(live);
+        comp.slotFixed_ = static_cast<int32_t>(fixeds_.slots.size());
+        fixeds_.slots.push_back(&comp);
+        fixeds_.live.push_back(live);
+        fixeds_.stale = true;
     }
     if (mask & kCbContacts) ++comp.owner_->contactListeners_;
     if (mask & (kCbUpdate | kCbLateUpdate | kCbFixedUpdate | kCbStart))
@@ -356,9 +359,9 @@ void World::tick(float unscaledDeltaTime) {
     }
 
     runStarts();
-    runList(updateList_, updateLive_, &Component::Update);
+    runList(updates_, &Component::Update);
     runDelayedRemovals();
-    runList(lateList_, lateLive_, &Component::LateUpdate);
+    runList(lates_, &Component::LateUpdate);
     render_->updateVisibility();
     if (drawHook_) drawHook_(*this);
     flushRemovals();
@@ -381,7 +384,7 @@ void World::runFixedStep() {
     float frameDt = time_.deltaTime;
     time_.deltaTime = time_.fixedDeltaTime;
     time_.inFixedStep = true;
-    runList(fixedList_, fixedLive_, &Component::FixedUpdate);
+    runList(fixeds_, &Component::FixedUpdate);
     physics_->step(time_.fixedDeltaTime);
     time_.inFixedStep = false;
     time_.deltaTime = frameDt;
@@ -411,20 +414,44 @@ void World::runStarts() {
 
 void World::onComponentActivity(Component& c, bool active) {
     uint8_t live = active ? 1 : 0;
-    if (c.slotUpdate_ >= 0) updateLive_[size_t(c.slotUpdate_)] = live;
-    if (c.slotLate_ >= 0) lateLive_[size_t(c.slotLate_)] = live;
-    if (c.slotFixed_ >= 0) fixedLive_[size_t(c.slotFixed_)] = live;
+    auto mark = [live](CallList& list, int32_t slot) {
+        if (slot < 0 || list.live[size_t(slot)] == live) return;
+        list.live[size_t(slot)] = live;
+        list.stale = true;
+    };
+    mark(updates_, c.slotUpdate_);
+    mark(lates_, c.slotLate_);
+    mark(fixeds_, c.slotFixed_);
 }
 
-void World::runList(std::vector<Component*>& list, const std::vector<uint8_t>& live, void (Component::*fn)()) {
-    // Index loop: components added during the walk are appended and skipped until started. The
-    // byte per slot skips components of inactive objects (pooled pets) without touching them.
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (!live[i]) continue;
-        Component* c = list[i];
-        if (!c || !c->started_ || !c->enabled_ || c->removed_ || !c->owner_->activeInHierarchy_) continue;
-        (c->*fn)();
+void World::runList(CallList& list, void (Component::*fn)()) {
+    if (list.stale) {
+        list.running.clear();
+        list.running.reserve(list.slots.size());
+        for (uint32_t i = 0; i < list.slots.size(); ++i)
+            if (list.live[i] && list.slots[i]) list.running.push_back(i);
+        list.stale = false;
     }
+    auto run = [&](size_t i) {
+        if (!list.live[i]) return;
+        Component* c = list.slots[i];
+        if (!c || !c->started_ || !c->enabled_ || c->removed_ || !c->owner_->activeInHierarchy_) return;
+        (c->*fn)();
+    };
+    // A call may switch objects on or off, add components (appended, and skipped until started)
+    // or remove them (nulled). Once an activity changes, the rest of the walk goes slot by slot,
+    // so an object switched on by an earlier component still runs this frame, as it always has.
+    // When most slots are live, going slot by slot from the start is the faster walk anyway.
+    size_t next = 0;
+    if (list.running.size() * 2 <= list.slots.size()) {
+        for (size_t k = 0; k < list.running.size() && !list.stale; ++k) {
+            size_t i = list.running[k];
+            run(i);
+            next = i + 1;
+        }
+        if (!list.stale) return;
+    }
+    for (size_t i = next; i < list.slots.size(); ++i) run(i);
 }
 
 void World::runDelayedRemovals() {
@@ -450,9 +477,9 @@ void World::flushRemovals() {
         comps.swap(removedComponents_);
         for (Component* c : comps) {
             GameObject* owner = c->owner_;
-            if (c->slotUpdate_ >= 0) updateList_[c->slotUpdate_] = nullptr, ++nullSlots_;
-            if (c->slotLate_ >= 0) lateList_[c->slotLate_] = nullptr, ++nullSlots_;
-            if (c->slotFixed_ >= 0) fixedList_[c->slotFixed_] = nullptr, ++nullSlots_;
+            if (c->slotUpdate_ >= 0) updates_.slots[c->slotUpdate_] = nullptr, ++nullSlots_;
+            if (c->slotLate_ >= 0) lates_.slots[c->slotLate_] = nullptr, ++nullSlots_;
+            if (c->slotFixed_ >= 0) fixeds_.slots[c->slotFixed_] = nullptr, ++nullSlots_;
             std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, static_cast<Component*>(nullptr));
             pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), nullptr),
                                  pendingStarts_.end());
@@ -476,9 +503,9 @@ void World::removeNow(GameObject& obj) {
     for (auto& c : obj.components_) {
         if (c->removed_) continue;
         c->removed_ = true;
-        if (c->slotUpdate_ >= 0) updateList_[c->slotUpdate_] = nullptr, ++nullSlots_;
-        if (c->slotLate_ >= 0) lateList_[c->slotLate_] = nullptr, ++nullSlots_;
-        if (c->slotFixed_ >= 0) fixedList_[c->slotFixed_] = nullptr, ++nullSlots_;
+        if (c->slotUpdate_ >= 0) updates_.slots[c->slotUpdate_] = nullptr, ++nullSlots_;
+        if (c->slotLate_ >= 0) lates_.slots[c->slotLate_] = nullptr, ++nullSlots_;
+        if (c->slotFixed_ >= 0) fixeds_.slots[c->slotFixed_] = nullptr, ++nullSlots_;
         if (!c->started_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(), static_cast<Component*>(nullptr));
         if (c->awoken_) c->OnDestroy();
         c->onDetach();
@@ -506,21 +533,22 @@ void World::removeNow(GameObject& obj) {
 }
 
 void World::compactLists() {
-    if (nullSlots_ < 256 || nullSlots_ * 4 < updateList_.size() + lateList_.size() + fixedList_.size()) return;
-    auto compact = [](std::vector<Component*>& list, std::vector<uint8_t>& live, int32_t Component::*slot) {
+    if (nullSlots_ < 256 || nullSlots_ * 4 < updates_.slots.size() + lates_.slots.size() + fixeds_.slots.size()) return;
+    auto compact = [](CallList& list, int32_t Component::*slot) {
         size_t kept = 0;
-        for (size_t i = 0; i < list.size(); ++i)
-            if (Component* c = list[i]) {
+        for (size_t i = 0; i < list.slots.size(); ++i)
+            if (Component* c = list.slots[i]) {
                 c->*slot = static_cast<int32_t>(kept);
-                live[kept] = live[i];
-                list[kept++] = c;
+                list.live[kept] = list.live[i];
+                list.slots[kept++] = c;
             }
-        list.resize(kept);
-        live.resize(kept);
+        list.slots.resize(kept);
+        list.live.resize(kept);
+        list.stale = true;
     };
-    compact(updateList_, updateLive_, &Component::slotUpdate_);
-    compact(lateList_, lateLive_, &Component::slotLate_);
-    compact(fixedList_, fixedLive_, &Component::slotFixed_);
+    compact(updates_, &Component::slotUpdate_);
+    compact(lates_, &Component::slotLate_);
+    compact(fixeds_, &Component::slotFixed_);
     nullSlots_ = 0;
 }
 

@@ -118,7 +118,16 @@ private:
     void runFramePumps();
     void runFixedStep();
     void runStarts();
-    void runList(std::vector<Component*>& list, const std::vector<uint8_t>& live, void (Component::*fn)());
+    // The components with a per-frame (or per-step) call, in the order they joined. Most belong
+    // to pooled, inactive objects, so each list keeps the slots whose owner is active and walks
+    // only those; it is rebuilt when an owner's activity changes.
+    struct CallList {
+        std::vector<Component*> slots;  // null where a component was removed
+        std::vector<uint8_t> live;      // per slot: owner active in hierarchy
+        std::vector<uint32_t> running;  // the live slots, in order
+        bool stale = true;
+    };
+    void runList(CallList& list, void (Component::*fn)());
     void runDelayedRemovals();
     void flushRemovals();
     void removeNow(GameObject& obj);
@@ -132,8 +141,7 @@ private:
     std::unordered_map<std::string, std::vector<uint32_t>, StringHash, std::equal_to<>> byName_;
     std::unordered_map<std::string, std::vector<uint32_t>, StringHash, std::equal_to<>> byTag_;
 
-    std::vector<Component*> updateList_, lateList_, fixedList_;
-    std::vector<uint8_t> updateLive_, lateLive_, fixedLive_;  // per slot: owner active in hierarchy
+    CallList updates_, lates_, fixeds_;
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> awakeQueue_;
     std::vector<Component*> removedComponents_;

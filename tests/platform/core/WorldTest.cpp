@@ -334,6 +334,50 @@ TEST_F(WorldTest, DisabledComponentAndInactiveObjectGetNoFrames) {
     EXPECT_EQ(count("Kid.Update"), 1);
 }
 
+// Switches other objects on or off from its Update, as a crowd does with its pooled pets.
+class Switcher : public Behaviour<Switcher> {
+public:
+    std::vector<ObjectRef> on, off;
+    void Update() override {
+        for (ObjectRef& r : on) r->setActive(true);
+        for (ObjectRef& r : off) r->setActive(false);
+        on.clear();
+        off.clear();
+    }
+};
+
+TEST_F(WorldTest, ObjectsSwitchedDuringTheWalkRunOrNotInThatSameFrame) {
+    // A big pool with few active members: the frame walks only the active ones, yet an object
+    // switched on by an earlier component still runs in that frame and one switched off does not.
+    Switcher& switcher = world.create("Switcher").add<Switcher>();
+    std::vector<GameObject*> pool;
+    for (int i = 0; i < 20; ++i) {
+        GameObject& o = world.create("Pet" + std::to_string(i));
+        o.add<Probe>();
+        pool.push_back(&o);
+    }
+    world.tick(0.016f);  // every probe starts
+    for (int i = 2; i < 20; ++i) pool[size_t(i)]->setActive(false);
+    world.tick(0.016f);
+    journal.clear();
+
+    switcher.on = {pool[9]->ref(), pool[15]->ref()};
+    switcher.off = {pool[1]->ref()};
+    world.tick(0.016f);
+    EXPECT_EQ(count("Pet0.Update"), 1);
+    EXPECT_EQ(count("Pet1.Update"), 0);
+    EXPECT_EQ(count("Pet9.Update"), 1);
+    EXPECT_EQ(count("Pet15.Update"), 1);
+    EXPECT_EQ(count("Pet3.Update"), 0);
+
+    journal.clear();
+    world.tick(0.016f);
+    std::vector<std::string> updates;
+    for (const std::string& e : journal)
+        if (e.ends_with(".Update")) updates.push_back(e);
+    EXPECT_EQ(updates, (std::vector<std::string>{"Pet0.Update", "Pet9.Update", "Pet15.Update"}));
+}
+
 TEST_F(WorldTest, ComponentEnabledBeforeItsFirstFrameStillStarts) {
     GameObject& o = world.create("Late");
     Probe& p = o.add<Probe>();
