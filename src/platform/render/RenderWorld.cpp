@@ -14,13 +14,22 @@ Bounds Renderer::worldBounds() const {
     GameObject::Pose pose = gameObject().worldPose();
     Vec3 s = pose.scale;
     Vec3 e = scale(localBounds.extents, {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    Quat q = pose.rotation;
-    // Extents of the rotated box: the absolute rotation matrix applied to the half sizes.
-    Vec3 ax = q * Vec3::right(), ay = q * Vec3::up(), az = q * Vec3::forward();
-    Vec3 we{std::fabs(ax.x) * e.x + std::fabs(ay.x) * e.y + std::fabs(az.x) * e.z,
-            std::fabs(ax.y) * e.x + std::fabs(ay.y) * e.y + std::fabs(az.y) * e.z,
-            std::fabs(ax.z) * e.x + std::fabs(ay.z) * e.y + std::fabs(az.z) * e.z};
-    return {pose.apply(localBounds.center), we};
+    Vec3 c = scale(localBounds.center, s);
+    // The rotation as a matrix, built once: the centre is turned by it and the extents of the
+    // turned box are its absolute entries applied to the half sizes.
+    const Quat& q = pose.rotation;
+    float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    float m00 = 1 - 2 * (yy + zz), m01 = 2 * (xy - wz), m02 = 2 * (xz + wy);
+    float m10 = 2 * (xy + wz), m11 = 1 - 2 * (xx + zz), m12 = 2 * (yz - wx);
+    float m20 = 2 * (xz - wy), m21 = 2 * (yz + wx), m22 = 1 - 2 * (xx + yy);
+    Vec3 centre{pose.position.x + m00 * c.x + m01 * c.y + m02 * c.z, pose.position.y + m10 * c.x + m11 * c.y + m12 * c.z,
+                pose.position.z + m20 * c.x + m21 * c.y + m22 * c.z};
+    Vec3 we{std::fabs(m00) * e.x + std::fabs(m01) * e.y + std::fabs(m02) * e.z,
+            std::fabs(m10) * e.x + std::fabs(m11) * e.y + std::fabs(m12) * e.z,
+            std::fabs(m20) * e.x + std::fabs(m21) * e.y + std::fabs(m22) * e.z};
+    return {centre, we};
 }
 
 void Renderer::onAttach() { world().render().addRenderer(*this); }
