@@ -59,12 +59,7 @@ public:
     // Calls f(slot) for each entry of the cell, in the order they were added.
     template <class F>
     void forEachInCell(int32_t cx, int32_t cz, F&& f) const {
-        if (sorted_.empty()) return;
-        uint32_t b = bucketOf(cx, cz);
-        for (uint32_t k = start_[b], end = start_[b + 1]; k < end; ++k) {
-            const Entry& e = sorted_[k];
-            if (e.cx == cx && e.cz == cz) f(e.slot);
-        }
+        forEachEntryInCell(cx, cz, [&](const Entry& e) { f(e.slot); });
     }
 
     // Visits the cells a ray crosses between t0 and t1, nearest first: f(cx, cz, tExit) gets the
