@@ -26,7 +26,7 @@ constexpr uint32_t kMaxCellsPerCollider = 64;
 constexpr float kMinMass = 1e-6f;
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 // Readings in a row with nothing changed before a collider counts as settled.
-constexpr uint8_t kSettleReadings = 3;
+constexpr uint8_t kSettleReadings = 8;
 
 enum ColliderFlag : uint8_t {
     kActive = 1,
