@@ -715,12 +715,24 @@ struct PhysicsWorld::Impl {
     void gatherEvents() {
         events.clear();
         diff(contacts, prevContacts, [&](const TouchPair& t, bool began) {
-            if (began) events.push_back(makeEvent(EventKind::ContactBegin, t));
+            if (began && anyoneListens(t)) events.push_back(makeEvent(EventKind::ContactBegin, t));
         });
         diff(triggers, prevTriggers, [&](const TouchPair& t, bool began) {
+            if (!anyoneListens(t)) return;
             if (began) events.push_back(makeEvent(EventKind::TriggerEnter, t));
             events.push_back(makeEvent(EventKind::TriggerStay, t));
         });
+    }
+
+    // Whether either side's collider object or body object has a contact or trigger callback;
+    // a pair nobody hears (two pets of a packed herd) makes no event at all. The pair itself is
+    // still remembered, so a listener added later does not hear a begin for an old contact.
+    bool anyoneListens(const TouchPair& t) const {
+        auto listens = [&](uint32_t slot) {
+            const GameObject* body = bodyObject[state[slot].body];
+            return colliders[slot]->gameObject().hasContactListeners() || (body && body->hasContactListeners());
+        };
+        return listens(t.a) || listens(t.b);
     }
 
     bool bothSidesAlive(size_t k) const {

@@ -105,6 +105,17 @@ TEST_F(PhysicsTest, TriggerEntersOncePerOverlapAndStaysEveryFixedStep) {
     EXPECT_EQ(zp.stays, 6);
 }
 
+TEST_F(PhysicsTest, AListenerAddedDuringAnOverlapHearsStaysButNoEnter) {
+    // Pairs nobody listens to make no events, yet they are still remembered as overlapping.
+    GameObject& zone = trigger(sphere("zone", {0, 0, 0}, 1.0f));
+    body(sphere("pet", {0.5f, 0, 0}));
+    steps(3);
+    Probe& late = probe(zone);
+    steps(2);
+    EXPECT_EQ(late.enters, 0);
+    EXPECT_EQ(late.stays, 2);
+}
+
 TEST_F(PhysicsTest, TriggerNeedsABodyOnEitherSide) {
     struct Case {
         bool zoneBody, otherBody, kinematic;
