@@ -31,8 +31,9 @@ public:
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    // Layers are 0 to 31 (physics and cameras use the low five bits).
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    void setLayer(int layer) { layer_ = static_cast<uint8_t>(layer); }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -154,13 +155,13 @@ private:
     bool survivesLoads_ : 1 = false;
     bool pendingRemoval_ : 1 = false;
     bool hasChildren_ : 1 = false;  // children_ is not empty, known without reading it
+    uint8_t layer_ = 0;              // read with the pose by physics and visibility
     uint32_t poseVersion_ = 0;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
     uint64_t serial_ = 0;
-    int layer_ = 0;
     uint32_t contactListeners_ = 0;
     std::vector<ObjectRef> children_;
     std::string name_;
