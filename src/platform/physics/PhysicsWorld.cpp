@@ -263,6 +263,8 @@ struct PhysicsWorld::Impl {
             deadColliders = 0;
             // The settled grid and its pairs name slots by number.
             settledStale = true;
+            // So does the list of live slots; every slot that is not live is retired here.
+            liveColliders.clear();
             liveCollidersStale = true;
             for (uint32_t i = 0; i < colliders.size(); ++i)
                 if (!colliderLive[i]) retire(i);
