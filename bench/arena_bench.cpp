@@ -8,6 +8,7 @@
 #include "app/ArenaSetup.h"
 #include "arena/Controll.h"
 #include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/services/MemoryStore.h"
 #include "scenes/Scenes.h"
 #include "state/SceneNames.h"
@@ -35,6 +36,8 @@ void BM_ArenaFrame(benchmark::State& state) {
     for (hr::Controll* c : hr::sceneLeaders(world)) active += hr::activePets(*c);
     if (shown != pets || active != pets) state.SkipWithError("the crowds did not hold the asked number of pets");
     state.counters["pets"] = active;
+    // Touching pairs per pet: how tightly the crowds pack, which is what makes bigger crowds dearer.
+    state.counters["touching_per_pet"] = double(world.physics().stats().touchingPairs) / pets;
     // Seconds per pet per frame: divide the frame time by P.
     state.counters["per_pet"] = benchmark::Counter(double(pets), benchmark::Counter::kIsIterationInvariantRate |
                                                                      benchmark::Counter::kInvert);
