@@ -34,13 +34,14 @@ void BM_ArenaFrame(benchmark::State& state) {
 
     int active = 0;
     for (hr::Controll* c : hr::sceneLeaders(world)) active += hr::activePets(*c);
-    if (shown != pets || active != pets) state.SkipWithError("the crowds did not hold the asked number of pets");
+    if (shown != pets || active != pets)
+        state.SkipWithError("the crowds did not hold the asked number of pets");
     state.counters["pets"] = active;
     // Touching pairs per pet: how tightly the crowds pack, which is what makes bigger crowds dearer.
     state.counters["touching_per_pet"] = double(world.physics().stats().touchingPairs) / pets;
     // Seconds per pet per frame: divide the frame time by P.
-    state.counters["per_pet"] = benchmark::Counter(double(pets), benchmark::Counter::kIsIterationInvariantRate |
-                                                                     benchmark::Counter::kInvert);
+    state.counters["per_pet"] = benchmark::Counter(
+        double(pets), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ArenaFrame)->Arg(500)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 

@@ -72,7 +72,8 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["touching"] = static_cast<double>(physics.stats().touchingPairs);
     state.counters["candidates"] = static_cast<double>(physics.stats().candidatePairs);
     state.counters["settled"] = static_cast<double>(physics.stats().settledColliders);
-    state.counters["rebuilds/step"] = static_cast<double>(physics.stats().settledRebuilds) / (kSettleSteps + state.iterations());
+    state.counters["rebuilds/step"] =
+        static_cast<double>(physics.stats().settledRebuilds) / (kSettleSteps + state.iterations());
 }
 BENCHMARK(BM_PhysicsStep)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 

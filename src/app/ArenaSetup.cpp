@@ -8,9 +8,9 @@
 #include "arena/Controll.h"
 #include "match/Farmer.h"
 #include "match/Gradka.h"
+#include "match/MainSystem.h"
 #include "match/OnBoost.h"
 #include "match/OnFood.h"
-#include "match/MainSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Text.h"
 #include "state/SceneNames.h"
@@ -19,7 +19,7 @@ namespace hr {
 namespace {
 
 constexpr float kShieldSeconds = 1e9f;
-constexpr float kStoppedClock = 5400.0f;  // s
+constexpr float kStoppedClock = 5400.0f;     // s
 constexpr float kGoldenAngle = 2.39996323f;  // radians: spreads a spiral evenly
 
 bool poolsBuilt(const std::vector<Controll*>& leaders) {

@@ -6,18 +6,18 @@
 
 #include "arena/Controll.h"
 #include "match/Farmer.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
-#include "platform/core/GameObject.h"
 #include "scenes/GameScene.h"
 #include "state/SceneNames.h"
 
 namespace hr {
 namespace {
 
-constexpr Vec2 kTouchPoint{0.5f, 0.22f};  // fractions of the screen: where the thumb rests
-constexpr float kDragReach = 0.9f;        // of the joystick radius
-constexpr float kBedReached = 3.0f;       // units
+constexpr Vec2 kTouchPoint{0.5f, 0.22f};                  // fractions of the screen: where the thumb rests
+constexpr float kDragReach = 0.9f;                        // of the joystick radius
+constexpr float kBedReached = 3.0f;                       // units
 constexpr std::string_view kDeclineButton = "b_nocrowd";  // the half-time offer's "no thanks"
 
 Vec3 flat(const Vec3& v) { return Vec3{v.x, 0, v.z}; }
@@ -150,10 +150,12 @@ Vec3 Autopilot::chooseHeading() {
     };
     for (const ObjectRef& ref : world_.findAllWithTag(tags::kMinion)) {
         GameObject* o = ref.get();
-        if (o && o->layer() != layers::kHeroPets && !guarded(o->position())) food.offer(p, o->position(), kFoodRadius);
+        if (o && o->layer() != layers::kHeroPets && !guarded(o->position()))
+            food.offer(p, o->position(), kFoodRadius);
     }
     for (const ObjectRef& ref : world_.findAllWithTag(tags::kFood))
-        if (GameObject* o = ref.get(); o && !guarded(o->position())) food.offer(p, o->position(), kFoodRadius);
+        if (GameObject* o = ref.get(); o && !guarded(o->position()))
+            food.offer(p, o->position(), kFoodRadius);
 
     Vec3 goal;
     if (prey.found())
@@ -184,7 +186,8 @@ void Autopilot::findFarmers() {
 Vec3 Autopilot::towardBed(const Vec3& from) {
     for (int tries = 0; tries < names::kBedPlaceCount; ++tries) {
         GameObject* bed = world_.find(names::bedPlace(bed_)).get();
-        if (bed && Nearest::distance3(from, bed->position()) > kBedReached) return flat(bed->position() - from);
+        if (bed && Nearest::distance3(from, bed->position()) > kBedReached)
+            return flat(bed->position() - from);
         // Beds in a fixed, scattered order: 7 is coprime with 24, so every bed comes up.
         bed_ = (bed_ + 7) % names::kBedPlaceCount;
     }

@@ -27,16 +27,17 @@ public:
     // The ground direction the autopilot steers toward now (unit length, or zero before any choice).
     Vec3 heading() const { return heading_; }
 
-    static constexpr uint64_t kTapFrame = 0;         // pointer pressed here, released next frame
-    static constexpr uint64_t kDecisionFrames = 6;   // frames between heading choices
-    static constexpr int kReadFrames = 45;           // frames a paused screen is read before a tap
-    static constexpr float kDangerRadius = 7.0f;     // units: bigger crowds closer than this bend the way
-    static constexpr float kPanicRadius = 5.0f;      // units: closer than this running away comes first
-    static constexpr float kComingCosine = 0.7f;     // a leader heading within ~45 degrees of the hero comes at it
-    static constexpr float kGuardRadius = 2.0f;      // units: pets this close to a bigger leader are left alone
-    static constexpr float kHuntRadius = 20.0f;      // units: smaller leaders closer than this are chased
-    static constexpr float kFoodRadius = 14.0f;      // units: rival pets and food closer than this are eaten
-    static constexpr float kFenceMargin = 6.0f;      // units from the fence where it turns inward
+    static constexpr uint64_t kTapFrame = 0;        // pointer pressed here, released next frame
+    static constexpr uint64_t kDecisionFrames = 6;  // frames between heading choices
+    static constexpr int kReadFrames = 45;          // frames a paused screen is read before a tap
+    static constexpr float kDangerRadius = 7.0f;    // units: bigger crowds closer than this bend the way
+    static constexpr float kPanicRadius = 5.0f;     // units: closer than this running away comes first
+    static constexpr float kComingCosine =
+        0.7f;  // a leader heading within ~45 degrees of the hero comes at it
+    static constexpr float kGuardRadius = 2.0f;  // units: pets this close to a bigger leader are left alone
+    static constexpr float kHuntRadius = 20.0f;  // units: smaller leaders closer than this are chased
+    static constexpr float kFoodRadius = 14.0f;  // units: rival pets and food closer than this are eaten
+    static constexpr float kFenceMargin = 6.0f;  // units from the fence where it turns inward
 
 private:
     Vec3 chooseHeading();
@@ -50,7 +51,7 @@ private:
     int bed_ = 0;
     int regrip_ = 0;
     int readFrames_ = 0;          // frames the current paused screen has been shown
-    bool offerWasShown_ = false;          // frames left of lifting (2) and pressing again (1) after a tap
+    bool offerWasShown_ = false;  // frames left of lifting (2) and pressing again (1) after a tap
     uint64_t sinceDecision_ = 0;
     std::vector<ObjectRef> farmers_;  // found once: the scene makes them all at the start
     bool farmersFound_ = false;

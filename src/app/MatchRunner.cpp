@@ -22,10 +22,10 @@
 namespace hr {
 namespace {
 
-constexpr int kSettleFrames = 30;         // a screen pops in before the thumb taps it
-constexpr int kVideoWaitFrames = 180;     // after asking for a video, before moving on
+constexpr int kSettleFrames = 30;             // a screen pops in before the thumb taps it
+constexpr int kVideoWaitFrames = 180;         // after asking for a video, before moving on
 constexpr uint64_t kFrameCap = 60 * 60 * 30;  // half an hour of frames: a match that never ends stops
-constexpr Vec2 kEmptySpot{0.5f, 0.12f};   // fractions of the screen: no button of any screen there
+constexpr Vec2 kEmptySpot{0.5f, 0.12f};       // fractions of the screen: no button of any screen there
 constexpr std::string_view kPlaceLabel = "t_place";
 constexpr std::string_view kFarmerCatch = "gp_farmerKill";
 
@@ -88,7 +88,8 @@ private:
 
 Screen MatchPlayer::screenNow(const MainSystem& ms) const {
     if (ms.stepGame == MainSystem::kFinished) return Screen::End;
-    if (world_.find(match::kExtraTimeOffer) && ms.timer != MainSystem::kOfferWithdrawn) return Screen::ExtraTimeOffer;
+    if (world_.find(match::kExtraTimeOffer) && ms.timer != MainSystem::kOfferWithdrawn)
+        return Screen::ExtraTimeOffer;
     if (ms.ht2 == 1) return Screen::CrowdOffer;
     if (ms.stepGame == MainSystem::kFirstHalf && ms.ht == 2 && ms.ht2 == 0) return Screen::Pause;
     return Screen::Play;
@@ -240,7 +241,8 @@ std::string MatchPlayer::json(uint64_t framesRun) {
     out += ",\n  \"stages\": [";
     for (size_t i = 0; i < stages_.size(); ++i) {
         std::snprintf(buf, sizeof buf, "%s\n    {\"stage\": %s, \"time\": %.3f, \"clock\": %s}", i ? "," : "",
-                      jsonString(stages_[i].name).c_str(), stages_[i].time, jsonString(stages_[i].clock).c_str());
+                      jsonString(stages_[i].name).c_str(), stages_[i].time,
+                      jsonString(stages_[i].clock).c_str());
         out += buf;
     }
     out += stages_.empty() ? "],\n" : "\n  ],\n";

@@ -139,7 +139,8 @@ std::string SimReport::json(World& world, uint64_t frames) const {
         out += i == 0 ? "\n    " : ",\n    ";
         out += "{\"object\": " + jsonString(r.object) + ", \"names\": " + jsonString(r.names) +
                ", \"bot\": " + (r.bot ? "true" : "false") + ", \"countPet\": " + std::to_string(r.countPet) +
-               ", \"scoreAll\": " + std::to_string(r.scoreAll) + ", \"activePets\": " + std::to_string(r.activePets) +
+               ", \"scoreAll\": " + std::to_string(r.scoreAll) +
+               ", \"activePets\": " + std::to_string(r.activePets) +
                ", \"gone\": " + (r.gone ? "true" : "false") + "}";
     }
     out += leaders_.empty() ? "],\n" : "\n  ],\n";
@@ -151,7 +152,8 @@ std::string SimReport::json(World& world, uint64_t frames) const {
         out += jsonString(kind) + ": " + std::to_string(n);
     }
     out += "},\n";
-    std::snprintf(buf, sizeof buf, "  \"checksum\": \"%016llx\"\n", static_cast<unsigned long long>(checksum(world)));
+    std::snprintf(buf, sizeof buf, "  \"checksum\": \"%016llx\"\n",
+                  static_cast<unsigned long long>(checksum(world)));
     out += buf;
     out += "}";
     return out;

@@ -28,7 +28,8 @@ std::string runMatchSimulation(World& world, double seconds) {
     // Game time decides the end: while the match is paused (time scale 0) frames run but the
     // clock stands, and the autopilot taps on. The cap keeps a match that never resumes finite.
     const double frameTime = double(driver.frameTime());
-    const auto maxFrames = static_cast<uint64_t>(std::ceil(seconds / frameTime)) * kPausedFrameAllowance + 600;
+    const auto maxFrames =
+        static_cast<uint64_t>(std::ceil(seconds / frameTime)) * kPausedFrameAllowance + 600;
     for (uint64_t f = 0; f < maxFrames && world.time().time + frameTime * 0.5 < seconds; ++f) {
         driver.runFrame();
         pilot.afterFrame(f);

@@ -33,8 +33,8 @@ int runHeadless(const hr::Options& options) {
     hr::GameSession session = hr::createSession(options, "game");
     hr::HeadlessDriver driver(*session.world);
     driver.runFrames(options.frames >= 0 ? uint64_t(options.frames) : 600);
-    std::printf("headless: ran %llu frames of scene \"%s\"\n", static_cast<unsigned long long>(driver.framesRun()),
-                session.world->activeScene().c_str());
+    std::printf("headless: ran %llu frames of scene \"%s\"\n",
+                static_cast<unsigned long long>(driver.framesRun()), session.world->activeScene().c_str());
     return 0;
 }
 
@@ -42,9 +42,8 @@ int runWindowed(const hr::Options& options) {
 #if HERDRUSH_HAVE_SDL
     // The window opens straight onto a match until the menu exists, so a fresh profile gets the
     // starting values (nickname, gold, upgrade levels) that the menu's first visit will write.
-    hr::GameSession session = hr::createSession(options, "game", [](hr::World& w) {
-        hr::ensureFirstStartProfile(w.store(), w.random());
-    });
+    hr::GameSession session = hr::createSession(
+        options, "game", [](hr::World& w) { hr::ensureFirstStartProfile(w.store(), w.random()); });
     hr::World& world = *session.world;
     if (options.pets >= 0) {
         // A stress picture: every crowd gathered around the hero, standing, shielded.
@@ -52,7 +51,8 @@ int runWindowed(const hr::Options& options) {
         gathering.holdStill = true;
         int active = hr::spawnCrowdsWithPets(world, options.pets, gathering);
         if (active < options.pets)
-            std::fprintf(stderr, "herdrush: the crowds hold %d pets, fewer than the %d asked for\n", active, options.pets);
+            std::fprintf(stderr, "herdrush: the crowds hold %d pets, fewer than the %d asked for\n", active,
+                         options.pets);
     }
     hr::SdlAppConfig config;
     config.screenshotPath = options.screenshot;
@@ -68,7 +68,8 @@ int runWindowed(const hr::Options& options) {
     return hr::SdlApp(config).run(world);
 #else
     (void)options;
-    std::fprintf(stderr, "herdrush: this build has no window backend (SDL2 was not found); run with --headless\n");
+    std::fprintf(stderr,
+                 "herdrush: this build has no window backend (SDL2 was not found); run with --headless\n");
     return kExitNoWindow;
 #endif
 }
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
     hr::Options options = hr::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!options.error.empty()) {
         std::fprintf(stderr,
-                     "herdrush: %s\nusage: herdrush [--screenshot FILE] [--frames N] [--seed S] [--stats] [--pets P] [--data-dir DIR]\n"
+                     "herdrush: %s\nusage: herdrush [--screenshot FILE] [--frames N] [--seed S] [--stats] "
+                     "[--pets P] [--data-dir DIR]\n"
                      "       herdrush --headless [--frames N] [--seed S] [--data-dir DIR]\n"
                      "       herdrush profile [--data-dir DIR]\n",
                      options.error.c_str());

@@ -12,9 +12,10 @@
 int main(int argc, char** argv) {
     hr::Options options = hr::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!options.error.empty()) {
-        std::fprintf(stderr,
-                     "herdrush-sim: %s\nusage: herdrush-sim [--seconds S | --match] [--seed S] [--data-dir DIR]\n",
-                     options.error.c_str());
+        std::fprintf(
+            stderr,
+            "herdrush-sim: %s\nusage: herdrush-sim [--seconds S | --match] [--seed S] [--data-dir DIR]\n",
+            options.error.c_str());
         return 2;
     }
     if (options.match) {

@@ -9,9 +9,9 @@ namespace hr {
 
 class Bot : public Behaviour<Bot> {
 public:
-    float timer = 0;   // start delay clock, never reset
+    float timer = 0;  // start delay clock, never reset
     ObjectRef Hero;
-    ObjectRef Arrow;   // scene: template of this bot's marker
+    ObjectRef Arrow;  // scene: template of this bot's marker
     bool activ = false;
 
     void Start() override;

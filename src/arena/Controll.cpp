@@ -56,7 +56,8 @@ int savedLevel(World& w, std::string_view key) {
 }
 
 int clampToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 Quat turnedAboutVertical(const Quat& heading, float degrees) {
@@ -124,7 +125,8 @@ void Controll::wearSkin() {
     int index = bot ? w.random().range(0, count - 1) : w.store().getInt(profile::kCurSkin);
     if (index < 0 || index >= count) index = 0;
     GameObject& self = gameObject();
-    skinnn = w.instantiate(collector->skins[static_cast<size_t>(index)], self.position(), self.rotation(), self.ref());
+    skinnn = w.instantiate(collector->skins[static_cast<size_t>(index)], self.position(), self.rotation(),
+                           self.ref());
 }
 
 void Controll::applyUpgradesAndStartingSize() {
@@ -383,7 +385,8 @@ void Controll::absorbLeader(GameObject& leader, const Collision& collision) {
     // The absorbed crowd's size is not handed over: the bonus depends on the player's upgrade only.
     const int bonusCalls = 5 * savedLevel(w, profile::kSkill4) + 5;
     ObjectRef popupTemplate = w.find(names::kTextCountPet);
-    ObjectRef popup = w.instantiate(popupTemplate, gameObject().position() + kPopupOffset, popupTemplate->rotation());
+    ObjectRef popup =
+        w.instantiate(popupTemplate, gameObject().position() + kPopupOffset, popupTemplate->rotation());
     popup->sendMessage(messages::kStartText, "+" + std::to_string(bonusCalls));
     for (int i = 0; i < bonusCalls; ++i) SetScore(20);
 
@@ -424,7 +427,8 @@ void Controll::chooseTarget() {
     const float d = hero ? distance(pos, hero->position()) : 0.0f;
     if (hero && d < kNearDistance) {
         if (voiceTimer < 0) {
-            if (auto* voice = w.find(names::voice(w.random().range(1, names::kVoiceCount)))->get<AudioSource>())
+            if (auto* voice =
+                    w.find(names::voice(w.random().range(1, names::kVoiceCount)))->get<AudioSource>())
                 voice->play();
             voiceTimer = kVoiceCooldown;
         }
@@ -436,7 +440,8 @@ void Controll::chooseTarget() {
         return;
     }
     if (d > kFarDistance) BotCountSetting();
-    if (gradkaCount == 0) target = w.find(names::bedPlace(w.random().range(0, names::kBedPlaceCount - 1)))->position();
+    if (gradkaCount == 0)
+        target = w.find(names::bedPlace(w.random().range(0, names::kBedPlaceCount - 1)))->position();
     if (++gradkaCount >= kBedRechoose) gradkaCount = 0;
 }
 

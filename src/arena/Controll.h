@@ -29,31 +29,31 @@ public:
     float iShield = 0;       // shield time left, s; -999 once an expired shield was hidden
     int wohooCount = 0;
     float voiceTimer = 0;
-    ObjectRef MainSystem;    // "_MainSystem"
-    int countPet = 0;        // crowd size shown in the badge, never below 0
-    float timer2 = 0;        // bot decision clock
-    int gradkaCount = 0;     // bot decision ticks since it last chose a garden bed
-    Vec3 target;             // bot steering target (a world point)
+    ObjectRef MainSystem;  // "_MainSystem"
+    int countPet = 0;      // crowd size shown in the badge, never below 0
+    float timer2 = 0;      // bot decision clock
+    int gradkaCount = 0;   // bot decision ticks since it last chose a garden bed
+    Vec3 target;           // bot steering target (a world point)
     ObjectRef Hero;
     bool CreateMinionUpd = false;  // a refill is running
     int countPetTemp = 0;          // growth steps done by the running refill
-    ObjectRef countPetsBox;  // scene: count badge, a child of the leader until the first frame
-    ObjectRef score_box;     // scene: second badge image tinted with the crowd colour
-    ObjectRef text;          // scene: TextMesh showing countPet
-    ObjectRef textName;      // scene: TextMesh showing names
-    ObjectRef boostIco;      // badge child "boostIco"
-    ObjectRef shieldEffect;  // badge child "shieldEffect"
-    ObjectRef minionLoad;    // this crowd's own pet template
+    ObjectRef countPetsBox;        // scene: count badge, a child of the leader until the first frame
+    ObjectRef score_box;           // scene: second badge image tinted with the crowd colour
+    ObjectRef text;                // scene: TextMesh showing countPet
+    ObjectRef textName;            // scene: TextMesh showing names
+    ObjectRef boostIco;            // badge child "boostIco"
+    ObjectRef shieldEffect;        // badge child "shieldEffect"
+    ObjectRef minionLoad;          // this crowd's own pet template
     ObjectRef newPetEffect;
     ObjectRef killEffect;
-    int countRank = 0;       // bot rank digit from the object name
-    int chanceDouble = 0;    // percent chance that a growth step adds a second pet
-    Color colorPlayer;       // crowd colour on the ranking board; the hero's is a scene value
+    int countRank = 0;     // bot rank digit from the object name
+    int chanceDouble = 0;  // percent chance that a growth step adds a second pet
+    Color colorPlayer;     // crowd colour on the ranking board; the hero's is a scene value
     bool StartedGame = false;
-    ObjectRef skinnn;        // the skin model this leader wears
+    ObjectRef skinnn;                   // the skin model this leader wears
     std::vector<ObjectRef> allMinions;  // the pet pool in creation order
-    int numMinion = 0;       // pool slot the next growth step looks at
-    bool clonned = false;    // scene: skips all set-up
+    int numMinion = 0;                  // pool slot the next growth step looks at
+    bool clonned = false;               // scene: skips all set-up
 
     static void messages(MessageTable<Controll>& t) { t.on("SetColorPets", &Controll::SetColorPets); }
 

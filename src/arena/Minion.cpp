@@ -11,8 +11,8 @@
 namespace hr {
 namespace {
 
-constexpr float kMemberAge = 1.0f;       // seconds of active time before the "Minion" tag
-constexpr float kStatusPeriod = 0.7f;    // seconds between shield / speed refreshes
+constexpr float kMemberAge = 1.0f;     // seconds of active time before the "Minion" tag
+constexpr float kStatusPeriod = 0.7f;  // seconds between shield / speed refreshes
 constexpr float kBoostedSpeed = 1.75f;
 constexpr Vec3 kParticleOffset{0, 0.5f, 0};
 constexpr Vec3 kPopupOffset{0, 1.5f, 0};

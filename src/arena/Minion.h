@@ -19,7 +19,7 @@ public:
     float timer = 0;         // age up to 1 s; after the leader is gone, the death delay
     float timerS = 0;        // status refresh clock, period 0.7 s
     bool tagged = false;
-    float bonusSpeed = 1;    // 1, or 1.75 while the leader's speed boost runs
+    float bonusSpeed = 1;  // 1, or 1.75 while the leader's speed boost runs
 
     void Update() override;
 

@@ -11,8 +11,8 @@ public:
     float timer = 0;  // seconds since the last distance check
     ObjectRef hero;   // the player's leader, found at creation
 
-    static constexpr float kCheckPeriod = 5.0f;    // seconds
-    static constexpr float kMaxDistance = 40.0f;   // world units
+    static constexpr float kCheckPeriod = 5.0f;     // seconds
+    static constexpr float kMaxDistance = 40.0f;    // world units
     static constexpr float kMaxStartTimer = 3.17f;  // seconds
 
     void Awake() override;

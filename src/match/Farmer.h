@@ -14,12 +14,12 @@ namespace hr {
 
 class Farmer : public Behaviour<Farmer> {
 public:
-    float timer = -1;          // chase time left: -1 at creation, 9999 while in view, 5 on leaving view
-    ObjectRef Hero;            // the player's leader
-    Vec3 startPos;             // where it goes back to when it gives up
-    float speedRotate = 0;     // scene: turning speed factor; 0 means 8 (80 degrees per second)
-    bool notTurnAtk = false;   // scene: on coming into view, neither snap to face the hero nor shout
-    bool noActive = false;     // out of view, counting down its last 5 s
+    float timer = -1;         // chase time left: -1 at creation, 9999 while in view, 5 on leaving view
+    ObjectRef Hero;           // the player's leader
+    Vec3 startPos;            // where it goes back to when it gives up
+    float speedRotate = 0;    // scene: turning speed factor; 0 means 8 (80 degrees per second)
+    bool notTurnAtk = false;  // scene: on coming into view, neither snap to face the hero nor shout
+    bool noActive = false;    // out of view, counting down its last 5 s
 
     static constexpr float kWalkSpeed = 1.3f;  // units per second along its facing
     static constexpr float kDefaultTurn = 8.0f;

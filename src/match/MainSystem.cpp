@@ -159,7 +159,8 @@ void MainSystem::halfTimeAnnouncement() {
     if (ht != 2) {
         // The seconds part of the remaining time: equal to the seconds to half time when half
         // time falls on a whole minute.
-        const int secs = static_cast<int>(std::floor(gameTimer)) - 60 * static_cast<int>(std::floor(gameTimer / 60.0f));
+        const int secs =
+            static_cast<int>(std::floor(gameTimer)) - 60 * static_cast<int>(std::floor(gameTimer / 60.0f));
         arena::showText(w.find(kHalfTimeCountdown), std::to_string(secs) + " sec");
     }
 }
@@ -250,7 +251,8 @@ void MainSystem::GameFinished() {
     arena::showText(w.find(kYourCoins), std::to_string(receiveGold));
     match::addGold(store, receiveGold);
 
-    if (hero && hero->countPet > store.getInt(profile::kMaxPet)) store.setInt(profile::kMaxPet, hero->countPet);
+    if (hero && hero->countPet > store.getInt(profile::kMaxPet))
+        store.setInt(profile::kMaxPet, hero->countPet);
 
     t_timer->translateWorld({0, kHideTimerDistance, 0});
     stepGame = kFinished;
@@ -269,9 +271,7 @@ void MainSystem::Reward2x() {
 
 void MainSystem::setTimeScale(float scale) { world().time().timeScale = scale; }
 
-void MainSystem::reportStart() {
-    match::reportLevelStart(world().store().getInt(profile::kNumLvlPlayer));
-}
+void MainSystem::reportStart() { match::reportLevelStart(world().store().getInt(profile::kNumLvlPlayer)); }
 
 void MainSystem::reportFinish() {
     match::reportLevelFinish(world().store().getInt(profile::kNumLvlPlayer), static_cast<int>(timerMetrica),

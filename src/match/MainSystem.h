@@ -27,44 +27,44 @@ public:
     // `timer` from the start of the second half until the extra-time offer appears: the offer
     // has not been made yet. Compared for exact equality.
     static constexpr float kOfferPending = 5.113f;
-    static constexpr float kOfferClosed = 9999.0f;  // `timer` once a video was asked for or the match ended
-    static constexpr float kOfferWithdrawn = -1.0f; // `timer` when no video could be offered
-    static constexpr float kOfferSeconds = 5.0f;    // real seconds the extra-time offer stays open
-    static constexpr float kAnnounceSeconds = 5.0f; // the half-time announcement comes this early
+    static constexpr float kOfferClosed = 9999.0f;   // `timer` once a video was asked for or the match ended
+    static constexpr float kOfferWithdrawn = -1.0f;  // `timer` when no video could be offered
+    static constexpr float kOfferSeconds = 5.0f;     // real seconds the extra-time offer stays open
+    static constexpr float kAnnounceSeconds = 5.0f;  // the half-time announcement comes this early
     static constexpr int kCrowdBonusPets = 20;
-    static constexpr float kRewardShare = 0.25f;    // gold paid per point of scoreAll
+    static constexpr float kRewardShare = 0.25f;  // gold paid per point of scoreAll
     static constexpr float kDoubleGoldHeight = 5.0f;
     static constexpr float kExtraTimeHeight = 1.0f;
     static constexpr float kHideDistance = 9999.0f;
     static constexpr float kHideTimerDistance = 999.0f;
-    static constexpr float kTutorialFade = 1.5f;    // seconds the tutorial stays after the first tap
-    static constexpr int kBoostPoints = 34;         // spawn points the boost index is drawn over
-    static constexpr float kBoostScatter = 2.21f;   // largest x and z offset from the spawn point
-    static constexpr int kBoostDelayMin = 3;        // whole seconds between boost drops
+    static constexpr float kTutorialFade = 1.5f;   // seconds the tutorial stays after the first tap
+    static constexpr int kBoostPoints = 34;        // spawn points the boost index is drawn over
+    static constexpr float kBoostScatter = 2.21f;  // largest x and z offset from the spawn point
+    static constexpr int kBoostDelayMin = 3;       // whole seconds between boost drops
     static constexpr int kBoostDelayMax = 5;
 
-    ObjectRef halfTimeGo;       // half-time announcement, shown 5 s before half time
-    ObjectRef tapToContinue;    // half-time pause screen waiting for a tap
-    ObjectRef rewardCrowdGame;  // half-time offer of extra pets for a rewarded video
-    ObjectRef EndLevel;         // end-of-match screen
-    ObjectRef ExtraTime;        // extra-time offer screen
+    ObjectRef halfTimeGo;                 // half-time announcement, shown 5 s before half time
+    ObjectRef tapToContinue;              // half-time pause screen waiting for a tap
+    ObjectRef rewardCrowdGame;            // half-time offer of extra pets for a rewarded video
+    ObjectRef EndLevel;                   // end-of-match screen
+    ObjectRef ExtraTime;                  // extra-time offer screen
     std::vector<SpriteId> Boots;          // boost icons; 0 is the speed boost
     std::vector<ObjectRef> BootsPrefabs;  // boost pick-up templates dropped on the field
     std::vector<ObjectRef> Effects;       // 0: pet death effect, 1: pet return effect
-    float boostTimer = 0;       // s to the next boost drop
-    float gameTimer = 120;      // s left in the current period; at scene start the whole match
-    float halfTime = 0;         // half the match, also the length of extra time
-    float timerMetrica = 0;     // s of play for the end report
-    int32_t receiveGold = 0;    // gold paid for this match
-    float timer = 0;            // extra-time offer countdown (real s), or one of the marker values
+    float boostTimer = 0;                 // s to the next boost drop
+    float gameTimer = 120;                // s left in the current period; at scene start the whole match
+    float halfTime = 0;                   // half the match, also the length of extra time
+    float timerMetrica = 0;               // s of play for the end report
+    int32_t receiveGold = 0;              // gold paid for this match
+    float timer = 0;                      // extra-time offer countdown (real s), or one of the marker values
     ObjectRef Hero;
     ObjectRef t_timer;
     int32_t stepGame = kFirstHalf;
-    int32_t ht = 0;          // 0 nothing shown, 1 announcement shown, 2 pause screen shown
-    int32_t ht2 = 0;         // half-time offer: 0 not shown, 1 open, 2 resolved
-    int32_t tutorBool = 0;   // 1 once the tutorial was dismissed
-    int32_t firstGame = 0;   // the stored "firstGame" as read at scene start
-    int32_t continues = 0;   // 1 once extra time was granted in this match
+    int32_t ht = 0;         // 0 nothing shown, 1 announcement shown, 2 pause screen shown
+    int32_t ht2 = 0;        // half-time offer: 0 not shown, 1 open, 2 resolved
+    int32_t tutorBool = 0;  // 1 once the tutorial was dismissed
+    int32_t firstGame = 0;  // the stored "firstGame" as read at scene start
+    int32_t continues = 0;  // 1 once extra time was granted in this match
 
     static void messages(MessageTable<MainSystem>& t) { t.on("GameFinished", &MainSystem::GameFinished); }
 

@@ -51,8 +51,9 @@ bool rewardVideoReady(World& world) {
 
 void addGold(KeyValueStore& store, int32_t amount) {
     const int64_t sum = int64_t(store.getInt(profile::kGold)) + amount;
-    store.setInt(profile::kGold, static_cast<int32_t>(std::clamp<int64_t>(
-                                     sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
+    store.setInt(profile::kGold,
+                 static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                          std::numeric_limits<int32_t>::max())));
 }
 
 void restartClickEffect(GameObject& button) {

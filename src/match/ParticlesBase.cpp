@@ -13,7 +13,8 @@ void ParticlesBase::SetPos(Vec3 p) { pos = p; }
 void ParticlesBase::SetParent(ObjectRef p) { paren = p; }
 
 void ParticlesBase::ClonePart(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= particles.size() || !particles[static_cast<size_t>(index)]) {
+    if (index < 0 || static_cast<size_t>(index) >= particles.size() ||
+        !particles[static_cast<size_t>(index)]) {
         log::error("EFFECTS: no particle effect " + std::to_string(index));
         return;
     }

@@ -35,7 +35,8 @@ void guiRankSystem::Awake() {
 }
 
 ObjectRef guiRankSystem::row(int i) const {
-    return i >= 0 && static_cast<size_t>(i) < unitsGUI.size() ? unitsGUI[static_cast<size_t>(i)] : ObjectRef{};
+    return i >= 0 && static_cast<size_t>(i) < unitsGUI.size() ? unitsGUI[static_cast<size_t>(i)]
+                                                              : ObjectRef{};
 }
 
 ObjectRef guiRankSystem::leader(int i) const {
@@ -59,8 +60,10 @@ void guiRankSystem::SetColor() {
         GameObject* r = row(i).get();
         if (!crowd || !r) continue;
         for (const ObjectRef& child : r->children()) {
-            if (child->name() == match::kRowBackground) arena::tint(child, crowd->colorPlayer);
-            else if (child->name() == match::kRowName) arena::showText(child, firstCharacters(crowd->names, kNameLength));
+            if (child->name() == match::kRowBackground)
+                arena::tint(child, crowd->colorPlayer);
+            else if (child->name() == match::kRowName)
+                arena::showText(child, firstCharacters(crowd->names, kNameLength));
         }
     }
 }
@@ -101,7 +104,8 @@ void guiRankSystem::GetData() {
 }
 
 void guiRankSystem::FixedUpdate() {
-    if (GameObject* first = unitsTemp.empty() ? nullptr : unitsTemp[0].get()) crown->setPosition(first->position());
+    if (GameObject* first = unitsTemp.empty() ? nullptr : unitsTemp[0].get())
+        crown->setPosition(first->position());
 }
 
 }  // namespace hr

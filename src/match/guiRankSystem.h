@@ -20,15 +20,15 @@ public:
     static constexpr float kRefreshSeconds = 1;  // scaled time between refreshes
     static constexpr size_t kNameLength = 11;    // characters of a nickname shown on a row
 
-    ObjectRef crown;                    // follows the leader in first place
-    std::vector<ObjectRef> unitsGUI;    // row i belongs to leader i
-    std::vector<ObjectRef> units;       // leaders: the player's and the bots'
-    std::vector<ObjectRef> unitsTemp;   // leaders in ranked order after a refresh; 0 is first place
-    std::vector<int32_t> unitsScore;    // each leader's score in the current refresh
-    int32_t tempScore = 0;              // best candidate's score while a place is searched
-    int32_t tempUnit = 0;               // that candidate's index
-    float timer = 0;                    // s since the last refresh
-    bool colSet = false;                // rows coloured and named
+    ObjectRef crown;                   // follows the leader in first place
+    std::vector<ObjectRef> unitsGUI;   // row i belongs to leader i
+    std::vector<ObjectRef> units;      // leaders: the player's and the bots'
+    std::vector<ObjectRef> unitsTemp;  // leaders in ranked order after a refresh; 0 is first place
+    std::vector<int32_t> unitsScore;   // each leader's score in the current refresh
+    int32_t tempScore = 0;             // best candidate's score while a place is searched
+    int32_t tempUnit = 0;              // that candidate's index
+    float timer = 0;                   // s since the last refresh
+    bool colSet = false;               // rows coloured and named
 
     void Awake() override;
     void Update() override;

@@ -11,9 +11,9 @@ namespace hr {
 
 class textCountPet : public Behaviour<textCountPet> {
 public:
-    float timer = 0;        // seconds of life left
-    bool textGo = false;    // a text was started
-    float riseSpeed = 0;    // scene: world units per second the popup climbs while it lives
+    float timer = 0;      // seconds of life left
+    bool textGo = false;  // a text was started
+    float riseSpeed = 0;  // scene: world units per second the popup climbs while it lives
 
     static constexpr float kLifetime = 1.3f;   // seconds
     static constexpr float kFadeStart = 1.0f;  // seconds of life left when the fade begins

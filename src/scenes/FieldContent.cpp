@@ -31,21 +31,22 @@ constexpr float kBedTop = 0.2f;             // units: height of the soil surface
 constexpr float kRowSpacing = 0.85f;        // units between the three furrow ridges
 constexpr float kFoodTriggerRadius = 0.4f;  // units
 constexpr float kBoostTriggerRadius = 0.9f;
-constexpr float kBoostHoverHeight = 0.9f;   // units above the spawn point
-constexpr float kBoostBobHeight = 0.25f;    // units
-constexpr float kBoostBobRate = 0.6f;       // bobs per second
-constexpr float kBoostSpinRate = 0.35f;     // turns per second
-constexpr float kBurstSeconds = 1.2f;       // pick-up effect lifetime
+constexpr float kBoostHoverHeight = 0.9f;  // units above the spawn point
+constexpr float kBoostBobHeight = 0.25f;   // units
+constexpr float kBoostBobRate = 0.6f;      // bobs per second
+constexpr float kBoostSpinRate = 0.35f;    // turns per second
+constexpr float kBurstSeconds = 1.2f;      // pick-up effect lifetime
 constexpr float kFarmerColliderRadius = 0.5f;
 // Bodies of the match scene keep their collider centres at one height, so push-apart stays flat.
 constexpr float kFarmerColliderHeight = 0.3f;
-constexpr float kFarmerMass = 20.0f;        // heavy: pets bounce off, a farmer barely moves
-constexpr float kFarmerShoutPitch = 0.7f;   // a deep voice
-constexpr float kFarmerRingFraction = 0.7f; // farmers stand this far out from the field centre
+constexpr float kFarmerMass = 20.0f;         // heavy: pets bounce off, a farmer barely moves
+constexpr float kFarmerShoutPitch = 0.7f;    // a deep voice
+constexpr float kFarmerRingFraction = 0.7f;  // farmers stand this far out from the field centre
 constexpr Vec2 kDefaultHalfSize{40, 40};
 
 constexpr Color rgb(int hex) {
-    return {float((hex >> 16) & 0xFF) / 255.0f, float((hex >> 8) & 0xFF) / 255.0f, float(hex & 0xFF) / 255.0f, 1};
+    return {float((hex >> 16) & 0xFF) / 255.0f, float((hex >> 8) & 0xFF) / 255.0f, float(hex & 0xFF) / 255.0f,
+            1};
 }
 
 // Bed, sprout and crop colours.
@@ -79,7 +80,9 @@ Quat rot(float x, float y, float z) { return Quat::euler(x, y, z); }
 // Collects primitives into the sub-meshes of one model; each sub-mesh is one material.
 struct ModelBuilder {
     MeshData mesh;
-    void box(int slot, Vec3 at, Vec3 size, Quat q = Quat::identity()) { meshgen::merge(mesh, meshgen::box(size), slot, at, q); }
+    void box(int slot, Vec3 at, Vec3 size, Quat q = Quat::identity()) {
+        meshgen::merge(mesh, meshgen::box(size), slot, at, q);
+    }
     void sphere(int slot, Vec3 at, float r, Vec3 scl = Vec3::one(), Quat q = Quat::identity()) {
         meshgen::merge(mesh, meshgen::sphere(r, 8, 12), slot, at, q, scl);
     }
@@ -142,8 +145,7 @@ MeshId carrotMesh() {
         // Root pointing into the soil, its fat shoulder above ground, a tuft of leaves on top.
         m.cone(kFruitSlot, {0, 0.42f, 0}, 0.2f, 0.56f, rot(180, 0, 0));
         m.sphere(kFruitSlot, {0, 0.41f, 0}, 0.2f, {1, 0.35f, 1});
-        for (int k = 0; k < 4; ++k)
-            m.cone(kLeafSlot, {0, 0.44f, 0}, 0.07f, 0.42f, rot(0, 90.0f * k, 24));
+        for (int k = 0; k < 4; ++k) m.cone(kLeafSlot, {0, 0.44f, 0}, 0.07f, 0.42f, rot(0, 90.0f * k, 24));
         return m.finish();
     }();
     return id;
@@ -196,7 +198,11 @@ std::vector<CropDef> cropDefs() {
     return {
         {"carrots", "carrot", carrotMesh, {Material{kCarrot}, Material{kCarrotTop}}, carrots},
         {"cabbages", "cabbage", cabbageMesh, {Material{kCabbage}, Material{kCabbageLeaf}}, cabbages},
-        {"pumpkins", "pumpkin", pumpkinMesh, {Material{kPumpkin}, Material{kPumpkinLeaf}, Material{kPumpkinStem}}, pumpkins},
+        {"pumpkins",
+         "pumpkin",
+         pumpkinMesh,
+         {Material{kPumpkin}, Material{kPumpkinLeaf}, Material{kPumpkinStem}},
+         pumpkins},
     };
 }
 
@@ -345,7 +351,17 @@ ObjectRef createBoost(World& world, size_t index) {
 
 // ---------------------------------------------------------------- farmers
 
-enum FarmerSlot { kDenimSlot, kShirtSlot, kSkinSlot, kStrawSlot, kBandSlot, kBootSlot, kWoodSlot, kSteelSlot, kEyeSlot };
+enum FarmerSlot {
+    kDenimSlot,
+    kShirtSlot,
+    kSkinSlot,
+    kStrawSlot,
+    kBandSlot,
+    kBootSlot,
+    kWoodSlot,
+    kSteelSlot,
+    kEyeSlot
+};
 
 MeshId farmerMesh() {
     static const MeshId id = [] {
@@ -458,14 +474,15 @@ ObjectRef createBed(World& world, const std::string& name, const Vec3& position,
     return bed.ref();
 }
 
-ObjectRef createFarmer(World& world, const Vec3& position, const Quat& rotation, float speedRotate, bool notTurnAtk,
-                       ObjectRef parent) {
+ObjectRef createFarmer(World& world, const Vec3& position, const Quat& rotation, float speedRotate,
+                       bool notTurnAtk, ObjectRef parent) {
     GameObject& o = world.create("Farmer", parent);
     o.setPositionAndRotation(position, rotation);
     auto& model = o.add<MeshRenderer>();
     model.setMesh(farmerMesh());
-    model.materials = {Material{kDenim}, Material{kShirt}, Material{kSkin}, Material{kStraw}, Material{kHatBand},
-                       Material{kBoots}, Material{kWood}, Material{kSteel}, Material{kEyes}};
+    model.materials = {Material{kDenim}, Material{kShirt},   Material{kSkin},
+                       Material{kStraw}, Material{kHatBand}, Material{kBoots},
+                       Material{kWood},  Material{kSteel},   Material{kEyes}};
     auto& body = o.add<Rigidbody>();
     body.mass = kFarmerMass;
     auto& collider = o.add<SphereCollider>();
@@ -494,12 +511,14 @@ FieldContent addFieldContent(World& world, const FieldContentSettings& settings)
         if (!place) log::debug("FIELD: no bed place " + std::to_string(k) + "; its bed stands on the grid");
         Vec3 at = place ? place->position() : standInBedPosition(out.area, k);
         Quat facing = place ? place->rotation() : Quat::identity();
-        out.beds.push_back(field::createBed(world, "gradka (" + std::to_string(k) + ")", at, facing, out.crops, beds));
+        out.beds.push_back(
+            field::createBed(world, "gradka (" + std::to_string(k) + ")", at, facing, out.crops, beds));
     }
 
     ObjectRef points = world.create("BoostSpawnPoints").ref();
     for (int i = 0; i < settings.boostSpawnPoints; ++i) {
-        GameObject& p = world.create(std::string(tags::kItemRespawn) + " (" + std::to_string(i) + ")", points);
+        GameObject& p =
+            world.create(std::string(tags::kItemRespawn) + " (" + std::to_string(i) + ")", points);
         p.setTag(std::string(tags::kItemRespawn));
         p.setPosition(spreadPoint(out.area, i, settings.boostSpawnPoints));
         out.spawnPoints.push_back(p.ref());
@@ -511,8 +530,9 @@ FieldContent addFieldContent(World& world, const FieldContentSettings& settings)
     constexpr float kTurnRates[] = {8, 6, 10};
     for (int i = 0; i < settings.farmers; ++i) {
         float a = 2 * kPi * (float(i) + 0.25f) / float(std::max(1, settings.farmers));
-        Vec3 at = out.area.center + Vec3{std::sin(a) * out.area.halfSize.x, 0, std::cos(a) * out.area.halfSize.y} *
-                                        kFarmerRingFraction;
+        Vec3 at =
+            out.area.center + Vec3{std::sin(a) * out.area.halfSize.x, 0, std::cos(a) * out.area.halfSize.y} *
+                                  kFarmerRingFraction;
         Quat facing = Quat::lookRotation(out.area.center - at);
         out.farmers.push_back(field::createFarmer(world, at, facing, kTurnRates[i % 3], i % 3 == 2, farmers));
     }

@@ -32,12 +32,13 @@ struct FieldContentSettings {
 };
 
 struct FieldContent {
-    std::vector<ObjectRef> crops;        // crop templates: carrots, cabbages, pumpkins
-    std::vector<ObjectRef> boosts;       // boost templates "speedUp", "shield", "crowd": the controller's BootsPrefabs
+    std::vector<ObjectRef> crops;  // crop templates: carrots, cabbages, pumpkins
+    std::vector<ObjectRef>
+        boosts;  // boost templates "speedUp", "shield", "crowd": the controller's BootsPrefabs
     std::vector<ObjectRef> beds;         // in bed place order
     std::vector<ObjectRef> spawnPoints;  // tagged "ItemRespawn"
     std::vector<ObjectRef> farmers;
-    FieldArea area;                      // the area that was used
+    FieldArea area;  // the area that was used
 };
 
 // Builds everything above into the world (call inside a scene build).

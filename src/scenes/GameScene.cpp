@@ -47,7 +47,8 @@ namespace {
 using namespace gamescene;
 
 constexpr Color rgb(int hex, float a = 1) {
-    return {float((hex >> 16) & 0xFF) / 255.0f, float((hex >> 8) & 0xFF) / 255.0f, float(hex & 0xFF) / 255.0f, a};
+    return {float((hex >> 16) & 0xFF) / 255.0f, float((hex >> 8) & 0xFF) / 255.0f, float(hex & 0xFF) / 255.0f,
+            a};
 }
 
 const Color kHeroColor{0.15f, 0.55f, 1.0f, 1.0f};
@@ -79,7 +80,8 @@ MeshData fenceSide() {
     MeshData m;
     const float length = 2 * kFieldHalf;
     for (float x = -kFieldHalf; x <= kFieldHalf + 0.01f; x += kFencePostGap)
-        meshgen::merge(m, meshgen::box({0.22f, kFenceHeight + 0.15f, 0.22f}), 0, {x, (kFenceHeight + 0.15f) * 0.5f, 0});
+        meshgen::merge(m, meshgen::box({0.22f, kFenceHeight + 0.15f, 0.22f}), 0,
+                       {x, (kFenceHeight + 0.15f) * 0.5f, 0});
     for (float h : {0.45f, 0.9f}) meshgen::merge(m, meshgen::box({length, 0.14f, 0.08f}), 1, {0, h, 0.1f});
     return m;
 }
@@ -114,8 +116,10 @@ MeshData bush() {
 
 MeshData rock() {
     MeshData m;
-    meshgen::merge(m, meshgen::sphere(0.7f, 6, 8), 0, {0, 0.3f, 0}, Quat::euler(10, 20, 0), {1.2f, 0.65f, 1.0f});
-    meshgen::merge(m, meshgen::sphere(0.4f, 6, 8), 1, {0.55f, 0.2f, 0.35f}, Quat::euler(0, 40, 15), {1.1f, 0.7f, 0.9f});
+    meshgen::merge(m, meshgen::sphere(0.7f, 6, 8), 0, {0, 0.3f, 0}, Quat::euler(10, 20, 0),
+                   {1.2f, 0.65f, 1.0f});
+    meshgen::merge(m, meshgen::sphere(0.4f, 6, 8), 1, {0.55f, 0.2f, 0.35f}, Quat::euler(0, 40, 15),
+                   {1.1f, 0.7f, 0.9f});
     return m;
 }
 
@@ -123,7 +127,8 @@ MeshData hayBale() {
     MeshData m;
     Quat side = Quat::euler(0, 0, 90);
     meshgen::merge(m, meshgen::cylinder(0.55f, 1.5f, 14), 0, {0, 0.55f, 0}, side);
-    for (float x : {-0.4f, 0.4f}) meshgen::merge(m, meshgen::cylinder(0.57f, 0.08f, 14), 1, {x, 0.55f, 0}, side);
+    for (float x : {-0.4f, 0.4f})
+        meshgen::merge(m, meshgen::cylinder(0.57f, 0.08f, 14), 1, {x, 0.55f, 0}, side);
     return m;
 }
 
@@ -238,7 +243,8 @@ struct JoystickParts {
 };
 
 JoystickParts makeJoystick(World& w) {
-    auto screenSprite = [&](const char* name, SpriteId sprite, float size, Color color, int order) -> GameObject& {
+    auto screenSprite = [&](const char* name, SpriteId sprite, float size, Color color,
+                            int order) -> GameObject& {
         GameObject& o = w.create(name);
         o.setLayer(layers::kUi);
         o.setPosition({0, 0, kScreenPlaneZ});
@@ -249,7 +255,8 @@ JoystickParts makeJoystick(World& w) {
         s.sortingOrder = order;
         return o;
     };
-    GameObject& base = screenSprite("JoystickBase", art::ringSprite(), kJoystickBaseSize, {1, 1, 1, 0.55f}, 10);
+    GameObject& base =
+        screenSprite("JoystickBase", art::ringSprite(), kJoystickBaseSize, {1, 1, 1, 0.55f}, 10);
     GameObject& stick = screenSprite("Stick", art::discSprite(), kJoystickStickSize, {1, 1, 1, 0.85f}, 11);
     GameObject& pad = w.create("Joystick");
     pad.setLayer(layers::kUi);
@@ -290,7 +297,8 @@ ObjectRef makeSharedEffect(World& w, std::string_view name, std::vector<Particle
     return fx.ref();
 }
 
-ParticleEmitter burst(int count, Color color, Color colorEnd, float speed, float lifetime, float upward, float size) {
+ParticleEmitter burst(int count, Color color, Color colorEnd, float speed, float lifetime, float upward,
+                      float size) {
     ParticleEmitter e;
     e.count = count;
     e.color = color;
@@ -303,7 +311,8 @@ ParticleEmitter burst(int count, Color color, Color colorEnd, float speed, float
 }
 
 void makeMainSystem(World& w) {
-    ObjectRef petDeath = makeBurstTemplate(w, "petDeathFx", 10, {1, 1, 1, 0.9f}, {0.8f, 0.8f, 0.8f, 0}, 2.5f, 0.5f, 0.3f);
+    ObjectRef petDeath =
+        makeBurstTemplate(w, "petDeathFx", 10, {1, 1, 1, 0.9f}, {0.8f, 0.8f, 0.8f, 0}, 2.5f, 0.5f, 0.3f);
     ObjectRef petReturn =
         makeBurstTemplate(w, "petReturnFx", 8, rgb(0xFFF27A), {1, 1, 0.6f, 0}, 2.0f, 0.45f, 0.8f);
     ObjectRef confetti =
@@ -323,7 +332,8 @@ void makeSharedEffects(World& w) {
     makeSharedEffect(w, names::kKillEffect,
                      {burst(16, rgb(0xFF4D4D), {1, 0.6f, 0.2f, 0}, 5.0f, 0.5f, 0.4f, 0.3f),
                       burst(8, rgb(0xFFE14D), {1, 1, 1, 0}, 3.0f, 0.6f, 0.9f, 0.2f)});
-    makeSharedEffect(w, names::kNewPetEffect, {burst(10, rgb(0x7CFF8A), {1, 1, 1, 0}, 2.5f, 0.5f, 0.8f, 0.18f)});
+    makeSharedEffect(w, names::kNewPetEffect,
+                     {burst(10, rgb(0x7CFF8A), {1, 1, 1, 0}, 2.5f, 0.5f, 0.8f, 0.18f)});
 }
 
 void makePopupTemplate(World& w) {
@@ -338,7 +348,8 @@ void makePopupTemplate(World& w) {
 }
 
 void makeSounds(World& w) {
-    auto sound = [&](std::string_view name, const std::string& clip, bool loop = false, bool playNow = false) {
+    auto sound = [&](std::string_view name, const std::string& clip, bool loop = false,
+                     bool playNow = false) {
         GameObject& o = w.create(std::string(name));
         auto& s = o.add<AudioSource>();
         s.clip = clip;
@@ -403,8 +414,8 @@ struct PieceSpec {
     const char* name;
     MeshId mesh;
     std::vector<Material> materials;
-    bool box;     // box collider, else sphere
-    Vec3 size;    // box edges, or (radius, centre height, 0) for a sphere
+    bool box;   // box collider, else sphere
+    Vec3 size;  // box edges, or (radius, centre height, 0) for a sphere
 };
 
 ObjectRef makePiece(World& w, const PieceSpec& def) {
@@ -433,16 +444,26 @@ PieceSets makePieces(World& w) {
     const Material bark{rgb(0x8A5A34)}, leaves{rgb(0x3E9E3A)}, pineGreen{rgb(0x2F7D4F)};
     ObjectRef treeT = makePiece(w, {"Tree", m.tree, {bark, leaves}, true, {0.6f, 2.5f, 0.6f}});
     ObjectRef pineT = makePiece(w, {"PineTree", m.pine, {bark, pineGreen}, true, {0.6f, 2.5f, 0.6f}});
-    ObjectRef bushT = makePiece(w, {"Bush", m.bush, {Material{rgb(0x4FAF3F)}, Material{rgb(0xFF6B81)}}, false,
+    ObjectRef bushT = makePiece(w, {"Bush",
+                                    m.bush,
+                                    {Material{rgb(0x4FAF3F)}, Material{rgb(0xFF6B81)}},
+                                    false,
                                     {0.8f, kBodyCentreHeight, 0}});
-    ObjectRef rockT = makePiece(w, {"Rock", m.rock, {Material{rgb(0x9AA0A6)}, Material{rgb(0x7E858C)}}, true,
-                                    {1.6f, 0.8f, 1.4f}});
-    ObjectRef hayT = makePiece(w, {"HayBale", m.hayBale, {Material{rgb(0xE8C25A)}, Material{rgb(0xC99A2E)}}, true,
-                                   {1.5f, 1.1f, 1.1f}});
-    ObjectRef fenceT = makePiece(w, {"FencePiece", m.fencePiece, {Material{rgb(0xB07A4A)}, Material{rgb(0xD9A066)}},
-                                     true, {2.4f, 1.2f, 0.35f}});
-    ObjectRef pumpkinT = makePiece(w, {"Pumpkin", m.pumpkin, {Material{rgb(0xF28C28)}, Material{rgb(0x4E7D2B)}},
-                                       false, {0.45f, kBodyCentreHeight, 0}});
+    ObjectRef rockT = makePiece(
+        w, {"Rock", m.rock, {Material{rgb(0x9AA0A6)}, Material{rgb(0x7E858C)}}, true, {1.6f, 0.8f, 1.4f}});
+    ObjectRef hayT = makePiece(
+        w,
+        {"HayBale", m.hayBale, {Material{rgb(0xE8C25A)}, Material{rgb(0xC99A2E)}}, true, {1.5f, 1.1f, 1.1f}});
+    ObjectRef fenceT = makePiece(w, {"FencePiece",
+                                     m.fencePiece,
+                                     {Material{rgb(0xB07A4A)}, Material{rgb(0xD9A066)}},
+                                     true,
+                                     {2.4f, 1.2f, 0.35f}});
+    ObjectRef pumpkinT = makePiece(w, {"Pumpkin",
+                                       m.pumpkin,
+                                       {Material{rgb(0xF28C28)}, Material{rgb(0x4E7D2B)}},
+                                       false,
+                                       {0.45f, kBodyCentreHeight, 0}});
     return {{hayT, rockT, bushT, fenceT, pumpkinT}, {treeT, pineT, bushT, rockT, hayT}};
 }
 
@@ -494,8 +515,8 @@ void makeDecals(World& w) {
         if (kind == 1)
             addMesh(d, m.dirtPatch, {Material{rgb(0xB8905E)}}, false);
         else if (kind == 2)
-            addMesh(d, m.flowerPatch, {Material{rgb(0x3E8E2F)}, Material{i % 8 == 2 ? rgb(0xFFFFFF) : rgb(0xFFD23F)}},
-                    false);
+            addMesh(d, m.flowerPatch,
+                    {Material{rgb(0x3E8E2F)}, Material{i % 8 == 2 ? rgb(0xFFFFFF) : rgb(0xFFD23F)}}, false);
         else
             addMesh(d, m.grassTuft, {Material{rgb(0x5DAF3A)}}, false);
         d.add<GrassDirtScale>();

@@ -70,7 +70,9 @@ constexpr int kSortBase = 100;
 struct Sheet {
     float depth;
     int sortOffset;
-    Vec3 at(float x, float y, Layer layer) const { return {x, y, depth - kLayerStep * static_cast<float>(layer)}; }
+    Vec3 at(float x, float y, Layer layer) const {
+        return {x, y, depth - kLayerStep * static_cast<float>(layer)};
+    }
     int sort(Layer layer) const { return kSortBase + sortOffset + 10 * layer; }
 };
 
@@ -80,24 +82,29 @@ SpriteId sprite(std::string_view name) { return SpriteLibrary::find(name); }
 // panel's proportions (a stretched sprite would turn them into ovals). Kept by size in the library.
 SpriteId panelSprite(Vec2 size, float cornerRadius) {
     const std::string name = "panel_" + std::to_string(std::lround(size.x * 100)) + "x" +
-                             std::to_string(std::lround(size.y * 100)) + "r" + std::to_string(std::lround(cornerRadius * 100));
+                             std::to_string(std::lround(size.y * 100)) + "r" +
+                             std::to_string(std::lround(cornerRadius * 100));
     if (SpriteId known = SpriteLibrary::find(name)) return known;
     const float pixelsPerUnit = kPanelPixels / std::max(size.x, size.y);
     ImageData image;
     image.width = std::max(4, static_cast<int>(std::lround(size.x * pixelsPerUnit)));
     image.height = std::max(4, static_cast<int>(std::lround(size.y * pixelsPerUnit)));
     image.rgba.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4, 255);
-    const float r = std::min(cornerRadius * pixelsPerUnit, 0.5f * static_cast<float>(std::min(image.width, image.height)));
-    const float halfW = 0.5f * static_cast<float>(image.width), halfH = 0.5f * static_cast<float>(image.height);
+    const float r = std::min(cornerRadius * pixelsPerUnit,
+                             0.5f * static_cast<float>(std::min(image.width, image.height)));
+    const float halfW = 0.5f * static_cast<float>(image.width),
+                halfH = 0.5f * static_cast<float>(image.height);
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
             // Signed distance to the rounded outline, in pixels; one pixel of soft edge.
             const float qx = std::fabs(static_cast<float>(x) + 0.5f - halfW) - (halfW - r);
             const float qy = std::fabs(static_cast<float>(y) + 0.5f - halfH) - (halfH - r);
-            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+            const float outside =
+                std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
             const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
-            image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4 + 3] =
-                static_cast<uint8_t>(std::lround(coverage * 255));
+            image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
+                           4 +
+                       3] = static_cast<uint8_t>(std::lround(coverage * 255));
         }
     }
     return SpriteLibrary::add(name, std::move(image));
@@ -110,11 +117,12 @@ GameObject& uiNode(World& w, std::string name, ObjectRef parent, Vec3 local) {
     return o;
 }
 
-GameObject& card(World& w, std::string name, ObjectRef parent, const Sheet& s, Vec2 xy, Layer layer, Vec2 size,
-                 Color color, std::string_view spriteName = {}) {
+GameObject& card(World& w, std::string name, ObjectRef parent, const Sheet& s, Vec2 xy, Layer layer,
+                 Vec2 size, Color color, std::string_view spriteName = {}) {
     GameObject& o = uiNode(w, std::move(name), parent, s.at(xy.x, xy.y, layer));
     auto& r = o.add<SpriteRenderer>();
-    r.sprite = spriteName.empty() ? panelSprite(size, std::min(kCornerRadius, 0.5f * size.y)) : sprite(spriteName);
+    r.sprite =
+        spriteName.empty() ? panelSprite(size, std::min(kCornerRadius, 0.5f * size.y)) : sprite(spriteName);
     r.color = color;
     r.size = size;
     r.sortingOrder = s.sort(layer);
@@ -168,8 +176,8 @@ GameObject& popIn(World& w, ObjectRef root) {
 
 // A button that swells to draw the eye; the swell sits on a holder so that the press bounce on
 // the button itself never fights it.
-GameObject& callToAction(World& w, std::string_view name, ObjectRef parent, const Sheet& s, Vec2 xy, Vec2 size,
-                         Color color, std::string caption, float captionHeight) {
+GameObject& callToAction(World& w, std::string_view name, ObjectRef parent, const Sheet& s, Vec2 xy,
+                         Vec2 size, Color color, std::string caption, float captionHeight) {
     GameObject& holder = uiNode(w, std::string(name) + "Swell", parent, s.at(xy.x, xy.y, kBackdrop));
     pulse(holder, kButtonSwell, kButtonSwellSpeed);
     GameObject& b = button(w, name, holder.ref(), s, {0, 0}, size, color, std::move(caption), captionHeight);
@@ -195,8 +203,8 @@ std::string extraTimeCaption() { return "+" + std::to_string(static_cast<int>(kM
 void buildClock(World& w, ObjectRef hud, const Sheet& s) {
     const Vec2 pill{2.4f, 1.05f};
     const Vec2 at{screenHalfWidth(w) - kMargin - pill.x * 0.5f, kScreenHalfHeight - kMargin - pill.y * 0.5f};
-    GameObject& clock =
-        text(w, std::string(match::kTimerLabel), hud, s, at, MainSystem::clockText(kMatchSeconds), 0.75f, kWhite);
+    GameObject& clock = text(w, std::string(match::kTimerLabel), hud, s, at,
+                             MainSystem::clockText(kMatchSeconds), 0.75f, kWhite);
     // The pill is the clock's child so it leaves the screen with it at the end.
     card(w, "clockPill", clock.ref(), s, {0, 0}, kBackdrop, pill, kPill).setLocalPosition({0, 0, 0.06f});
     GameObject& bar = card(w, "clockBar", clock.ref(), s, {0, 0}, kCard, {pill.x - 0.5f, 0.08f}, kGoldText);
@@ -213,7 +221,8 @@ ObjectRef buildRow(World& w, ObjectRef board, const Sheet& s, int index) {
     if (hero) card(w, "heroMark", row.ref(), inRow, {0, 0}, kBackdrop, {3.8f, 0.5f}, kWhite);
     card(w, std::string(match::kRowBackground), row.ref(), inRow, {0, 0}, kCard, {3.6f, 0.42f}, kNo);
     text(w, std::string(match::kRowName), row.ref(), inRow, {-1.62f, 0}, "", 0.3f, kWhite, TextAnchor::Left);
-    text(w, std::string(match::kRowCount), row.ref(), inRow, {1.62f, 0}, "0", 0.32f, kWhite, TextAnchor::Right);
+    text(w, std::string(match::kRowCount), row.ref(), inRow, {1.62f, 0}, "0", 0.32f, kWhite,
+         TextAnchor::Right);
     return row.ref();
 }
 
@@ -223,7 +232,8 @@ MeshId crownMesh() {
         meshgen::merge(m, meshgen::cylinder(0.55f, 0.35f, 20), 0);
         for (int k = 0; k < 5; ++k) {
             const float a = static_cast<float>(k) * 72.0f * kDegToRad;
-            meshgen::merge(m, meshgen::cone(0.16f, 0.45f, 10), 0, {0.45f * std::sin(a), 0.17f, 0.45f * std::cos(a)});
+            meshgen::merge(m, meshgen::cone(0.16f, 0.45f, 10), 0,
+                           {0.45f * std::sin(a), 0.17f, 0.45f * std::cos(a)});
         }
         meshgen::computeBounds(m);
         return MeshLibrary::add(std::move(m));
@@ -247,30 +257,34 @@ ObjectRef buildCrown(World& w) {
 
 void buildBoard(World& w, ObjectRef hud, const Sheet& s, const std::vector<ObjectRef>& leaders) {
     const float rowHalfWidth = 1.9f * kBoardScale;
-    GameObject& board = uiNode(w, "RankBoard", hud,
-                               {-screenHalfWidth(w) + kMargin + rowHalfWidth, kScreenHalfHeight - kMargin - 0.2f, 0});
+    GameObject& board =
+        uiNode(w, "RankBoard", hud,
+               {-screenHalfWidth(w) + kMargin + rowHalfWidth, kScreenHalfHeight - kMargin - 0.2f, 0});
     board.setLocalScale({kBoardScale, kBoardScale, 1});
     auto& rank = board.add<guiRankSystem>();
     rank.crown = buildCrown(w);
     for (int i = 0; i < guiRankSystem::kLeaders; ++i) {
         rank.unitsGUI.push_back(buildRow(w, board.ref(), s, i));
-        rank.units.push_back(static_cast<size_t>(i) < leaders.size() ? leaders[static_cast<size_t>(i)] : ObjectRef{});
+        rank.units.push_back(static_cast<size_t>(i) < leaders.size() ? leaders[static_cast<size_t>(i)]
+                                                                     : ObjectRef{});
     }
 }
 
 void buildTutorial(World& w, ObjectRef hud, const Sheet& s) {
     GameObject& tutorial = uiNode(w, std::string(match::kTutorial), hud, {0, -2.6f, 0});
     card(w, "tutorialCard", tutorial.ref(), s, {0, 0}, kCard, {5.6f, 2.6f}, kPill);
-    GameObject& title = text(w, "tutorialTitle", tutorial.ref(), s, {0, 0.5f}, "TAP TO START", 0.7f, kGoldText);
+    GameObject& title =
+        text(w, "tutorialTitle", tutorial.ref(), s, {0, 0.5f}, "TAP TO START", 0.7f, kGoldText);
     pulse(title, kTextSwell, kTextSwellSpeed);
-    text(w, "tutorialHint", tutorial.ref(), s, {0, -0.5f}, "Drag to steer your leader\nand gather the biggest herd!",
-         0.32f, kWhite);
+    text(w, "tutorialHint", tutorial.ref(), s, {0, -0.5f},
+         "Drag to steer your leader\nand gather the biggest herd!", 0.32f, kWhite);
 }
 
 void buildExtraTimeBackdrop(World& w, ObjectRef gui, const Sheet& s) {
     GameObject& backdrop = uiNode(w, std::string(match::kExtraTimeBackdrop), gui, {0, 0, 0});
     const float width = 2 * screenHalfWidth(w) + 1;
-    card(w, "extraTimeShade", backdrop.ref(), s, {0, 0}, kBackdrop, {width, 2 * kScreenHalfHeight + 1}, kShade);
+    card(w, "extraTimeShade", backdrop.ref(), s, {0, 0}, kBackdrop, {width, 2 * kScreenHalfHeight + 1},
+         kShade);
 }
 
 // ---- templates
@@ -281,7 +295,8 @@ ObjectRef announcementTemplate(World& w, const Sheet& s) {
     ObjectRef content = popIn(w, root.ref()).ref();
     card(w, "announceCard", content, s, {0, kAnnounceY}, kCard, {4.4f, 1.7f}, kOrange);
     text(w, "announceTitle", content, s, {0, kAnnounceY + 0.42f}, "HALF TIME IN", 0.4f, kWhite);
-    GameObject& count = text(w, std::string(match::kHalfTimeCountdown), content, s, {0, kAnnounceY - 0.28f}, "5 sec", 0.72f, kWhite);
+    GameObject& count = text(w, std::string(match::kHalfTimeCountdown), content, s, {0, kAnnounceY - 0.28f},
+                             "5 sec", 0.72f, kWhite);
     pulse(count, kTextSwell, kTextSwellSpeed);
     return root.ref();
 }
@@ -289,7 +304,8 @@ ObjectRef announcementTemplate(World& w, const Sheet& s) {
 ObjectRef pauseTemplate(World& w, const Sheet& s, float halfWidth) {
     GameObject& root = w.createTemplate("HalfTimePause");
     root.setLayer(layers::kUi);
-    card(w, "pauseShade", root.ref(), s, {0, 0}, kBackdrop, {2 * halfWidth + 1, 2 * kScreenHalfHeight + 1}, kShade);
+    card(w, "pauseShade", root.ref(), s, {0, 0}, kBackdrop, {2 * halfWidth + 1, 2 * kScreenHalfHeight + 1},
+         kShade);
     ObjectRef content = popIn(w, root.ref()).ref();
     card(w, "pauseCard", content, s, {0, 0.4f}, kCard, {5.4f, 2.6f}, kSky);
     text(w, "pauseTitle", content, s, {0, 0.95f}, "HALF TIME", 0.85f, kWhite);
@@ -306,7 +322,8 @@ ObjectRef crowdOfferTemplate(World& w, const Sheet& s) {
     card(w, "offerBand", content, s, {0, 2.45f}, kInset, {5.0f, 1.1f}, kOrange);
     text(w, "offerTitle", content, s, {0, 2.45f}, "+20 PETS!", 0.72f, kWhite);
     card(w, "offerIcon", content, s, {0, 1.0f}, kInset, {1.4f, 1.4f}, kOrange, "icon_crowd");
-    text(w, "offerText", content, s, {0, -0.35f}, "Watch a video and start\nthe second half bigger", 0.34f, kInk);
+    text(w, "offerText", content, s, {0, -0.35f}, "Watch a video and start\nthe second half bigger", 0.34f,
+         kInk);
     callToAction(w, match::kCrowdButton, content, s, {0, -1.55f}, {4.2f, 1.05f}, kGo, "WATCH  +20", 0.52f);
     button(w, match::kNoCrowdButton, content, s, {0, -2.6f}, {3.0f, 0.7f}, kNo, "No, thanks", 0.36f);
     return root.ref();
@@ -329,8 +346,8 @@ ObjectRef extraTimeTemplate(World& w, const Sheet& s) {
     fill.radial = true;
     fill.sortingOrder = s.sort(kWriting);
     text(w, "extraSeconds", content, s, {0, 0.6f}, extraTimeCaption(), 0.52f, kWhite);
-    callToAction(w, match::kGetItButton, content, s, {0, -1.55f}, {4.2f, 1.05f}, kGo, "WATCH  " + extraTimeCaption(),
-                 0.52f);
+    callToAction(w, match::kGetItButton, content, s, {0, -1.55f}, {4.2f, 1.05f}, kGo,
+                 "WATCH  " + extraTimeCaption(), 0.52f);
     button(w, match::kNoThanksButton, content, s, {0, -2.6f}, {3.0f, 0.7f}, kNo, "No, thanks", 0.36f);
     return root.ref();
 }
@@ -342,7 +359,8 @@ ObjectRef endTemplate(World& w, const Sheet& s, float halfWidth) {
     auto& fanfare = root.add<AudioSource>();
     fanfare.clip = "cheer";
     fanfare.playOnAwake = true;
-    card(w, "endShade", root.ref(), s, {0, 0}, kBackdrop, {2 * halfWidth + 1, 2 * kScreenHalfHeight + 1}, kShade);
+    card(w, "endShade", root.ref(), s, {0, 0}, kBackdrop, {2 * halfWidth + 1, 2 * kScreenHalfHeight + 1},
+         kShade);
     ObjectRef content = popIn(w, root.ref()).ref();
     card(w, "endCard", content, s, {0, -0.3f}, kCard, {5.6f, 7.0f}, kPanel);
     card(w, "endBand", content, s, {0, 2.5f}, kInset, {5.0f, 1.1f}, kGo);

@@ -80,9 +80,8 @@ SpriteId speedIconSprite() {
     // Two convex halves of a lightning bolt.
     const std::vector<Vec2> upper{{6, 28}, {-14, -2}, {2, -2}, {14, 28}};
     const std::vector<Vec2> lower{{-2, 2}, {-10, -28}, {-6, -28}, {14, 2}};
-    return drawOnce("scene_speed", 64, 64, [=](Vec2 p) {
-        return std::min(convex(p, upper), convex(p, lower));
-    });
+    return drawOnce("scene_speed", 64, 64,
+                    [=](Vec2 p) { return std::min(convex(p, upper), convex(p, lower)); });
 }
 
 SpriteId markerArrowSprite() {

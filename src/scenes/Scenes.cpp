@@ -8,8 +8,6 @@
 
 namespace hr {
 
-void registerScenes(World& world) {
-    world.registerScene(std::string(names::kSceneGame), buildGameScene);
-}
+void registerScenes(World& world) { world.registerScene(std::string(names::kSceneGame), buildGameScene); }
 
 }  // namespace hr

@@ -8,8 +8,8 @@ namespace hr {
 
 class ScreenCamera : public Behaviour<ScreenCamera> {
 public:
-    float planeZ = 0;          // world z of the screen plane
-    float distance = 100.0f;   // how far in front of the plane the camera stands
+    float planeZ = 0;         // world z of the screen plane
+    float distance = 100.0f;  // how far in front of the plane the camera stands
 
     void Awake() override;
     void LateUpdate() override;

@@ -16,7 +16,8 @@ namespace hr::skins {
 namespace {
 
 constexpr Color rgb(int hex) {
-    return {float((hex >> 16) & 0xFF) / 255.0f, float((hex >> 8) & 0xFF) / 255.0f, float(hex & 0xFF) / 255.0f, 1};
+    return {float((hex >> 16) & 0xFF) / 255.0f, float((hex >> 8) & 0xFF) / 255.0f, float(hex & 0xFF) / 255.0f,
+            1};
 }
 
 enum Slot { kBodySlot = 0, kPackSlot = 1, kAccentSlot = 2 };
@@ -109,7 +110,9 @@ void backpack(ModelBuilder& m, float height, float backZ) {
     m.box(kPackSlot, {0, height, backZ - 0.06f}, {0.42f, 0.42f, 0.2f});
     m.box(kPackSlot, {0, height + 0.23f, backZ - 0.06f}, {0.45f, 0.08f, 0.23f});
     m.box(kPackSlot, {0, height - 0.12f, backZ - 0.17f}, {0.3f, 0.14f, 0.06f});
-    m.pair({0.15f, height + 0.16f, backZ + 0.18f}, [&](Vec3 at, float) { m.box(kPackSlot, at, {0.06f, 0.05f, 0.45f}); });
+    m.pair({0.15f, height + 0.16f, backZ + 0.18f}, [&](Vec3 at, float) {
+        m.box(kPackSlot, at, {0.06f, 0.05f, 0.45f});
+    });
 }
 
 // ---------------------------------------------------------------- animals
@@ -145,7 +148,8 @@ void buildCow(ModelBuilder& m) {
     quadruped(m);
     m.pair({0.2f, 0, 0}, [&](Vec3 at, float side) {
         m.cone(kAccentSlot, m.headCenter + Vec3{at.x, 0.22f, -0.04f}, 0.05f, 0.18f, rot(0, 0, -side * 40));
-        m.box(kBodySlot, m.headCenter + Vec3{side * 0.33f, 0.06f, -0.04f}, {0.16f, 0.07f, 0.1f}, rot(0, 0, side * 20));
+        m.box(kBodySlot, m.headCenter + Vec3{side * 0.33f, 0.06f, -0.04f}, {0.16f, 0.07f, 0.1f},
+              rot(0, 0, side * 20));
     });
     m.sphere(kBodySlot, m.headFront(-0.08f) + Vec3{0, -0.1f, 0}, 0.17f, {1.2f, 0.8f, 0.8f});
     m.cylinder(kAccentSlot, {0, 0.55f, -0.48f}, 0.025f, 0.3f, rot(-25, 0, 0));
@@ -155,8 +159,13 @@ void buildCow(ModelBuilder& m) {
 void buildSheep(ModelBuilder& m) {
     // The wool is the body colour; face and legs are the accent, as on a real sheep.
     m.sphere(kBodySlot, {0, 0.5f, -0.02f}, 0.38f, {1.05f, 0.9f, 1.15f});
-    const std::array<Vec3, 8> puffs{{{0.25f, 0.65f, 0.15f}, {-0.25f, 0.65f, 0.15f}, {0.25f, 0.62f, -0.22f},
-                                     {-0.25f, 0.62f, -0.22f}, {0, 0.8f, 0}, {0, 0.78f, -0.28f}, {0.3f, 0.42f, 0},
+    const std::array<Vec3, 8> puffs{{{0.25f, 0.65f, 0.15f},
+                                     {-0.25f, 0.65f, 0.15f},
+                                     {0.25f, 0.62f, -0.22f},
+                                     {-0.25f, 0.62f, -0.22f},
+                                     {0, 0.8f, 0},
+                                     {0, 0.78f, -0.28f},
+                                     {0.3f, 0.42f, 0},
                                      {-0.3f, 0.42f, 0}}};
     for (const Vec3& p : puffs) m.sphere(kBodySlot, p, 0.2f);
     for (float x : {0.18f, -0.18f})
@@ -164,7 +173,8 @@ void buildSheep(ModelBuilder& m) {
     m.head(kAccentSlot, {0, 0.88f, 0.3f}, 0.26f, {0.9f, 1.0f, 1.05f});
     m.sphere(kBodySlot, m.headTop(-0.04f), 0.17f, {1.2f, 0.7f, 1.0f});
     m.pair({0.27f, 0, 0}, [&](Vec3 at, float side) {
-        m.sphere(kAccentSlot, m.headCenter + Vec3{at.x, 0.04f, -0.02f}, 0.1f, {1.3f, 0.5f, 0.6f}, rot(0, 0, side * 25));
+        m.sphere(kAccentSlot, m.headCenter + Vec3{at.x, 0.04f, -0.02f}, 0.1f, {1.3f, 0.5f, 0.6f},
+                 rot(0, 0, side * 25));
     });
     m.eyePair(0.1f, 0.05f);
 }
@@ -188,7 +198,8 @@ void buildBunny(ModelBuilder& m) {
     m.pair({0.11f, 0, 0}, [&](Vec3 at, float side) {
         Vec3 base = m.headCenter + Vec3{at.x, m.headRadius + 0.22f, -0.06f};
         m.sphere(kBodySlot, base, 0.1f, {0.8f, 2.8f, 0.45f}, rot(0, 0, -side * 12));
-        m.sphere(kAccentSlot, base + Vec3{side * -0.005f, 0, 0.03f}, 0.06f, {0.8f, 3.4f, 0.4f}, rot(0, 0, -side * 12));
+        m.sphere(kAccentSlot, base + Vec3{side * -0.005f, 0, 0.03f}, 0.06f, {0.8f, 3.4f, 0.4f},
+                 rot(0, 0, -side * 12));
     });
     m.sphere(kAccentSlot, m.headFront(0.0f) + Vec3{0, -0.04f, 0}, 0.05f);
     m.sphere(kBodySlot, {0, 0.55f, -0.5f}, 0.13f);
@@ -199,7 +210,8 @@ void buildCat(ModelBuilder& m) {
     quadruped(m);
     pointedEars(m, kBodySlot, 0.12f, 0.22f, 0.17f, 18);
     m.pair({0.17f, 0, 0}, [&](Vec3 at, float side) {
-        m.cone(kAccentSlot, m.headCenter + Vec3{at.x, m.headRadius * 0.72f, 0.02f}, 0.07f, 0.15f, rot(0, 0, -side * 18));
+        m.cone(kAccentSlot, m.headCenter + Vec3{at.x, m.headRadius * 0.72f, 0.02f}, 0.07f, 0.15f,
+               rot(0, 0, -side * 18));
     });
     m.sphere(kAccentSlot, m.headFront(-0.06f) + Vec3{0, -0.09f, 0}, 0.13f, {1.3f, 0.7f, 0.7f});
     m.cylinder(kBodySlot, {0, 0.78f, -0.52f}, 0.05f, 0.55f, rot(-25, 0, 0));
@@ -210,7 +222,8 @@ void buildCat(ModelBuilder& m) {
 void buildDog(ModelBuilder& m) {
     quadruped(m);
     m.pair({0.3f, 0, 0}, [&](Vec3 at, float side) {
-        m.sphere(kAccentSlot, m.headCenter + Vec3{at.x, 0.02f, -0.04f}, 0.14f, {0.4f, 1.1f, 0.7f}, rot(0, 0, side * 18));
+        m.sphere(kAccentSlot, m.headCenter + Vec3{at.x, 0.02f, -0.04f}, 0.14f, {0.4f, 1.1f, 0.7f},
+                 rot(0, 0, side * 18));
     });
     m.sphere(kBodySlot, m.headFront(-0.06f) + Vec3{0, -0.09f, 0}, 0.15f, {1.1f, 0.8f, 1.0f});
     m.sphere(kAccentSlot, m.headFront(0.07f) + Vec3{0, -0.04f, 0}, 0.05f);
@@ -243,7 +256,8 @@ void buildPanda(ModelBuilder& m) {
         m.sphere(kAccentSlot, m.headCenter + Vec3{at.x, m.headRadius * 0.8f, -0.02f}, 0.11f, {1, 1, 0.55f});
     });
     m.pair({0.13f, 0, 0}, [&](Vec3 at, float side) {
-        m.sphere(kAccentSlot, m.headFront(-0.05f) + Vec3{at.x, 0.05f, 0}, 0.09f, {0.8f, 1.1f, 0.4f}, rot(0, 0, side * 25));
+        m.sphere(kAccentSlot, m.headFront(-0.05f) + Vec3{at.x, 0.05f, 0}, 0.09f, {0.8f, 1.1f, 0.4f},
+                 rot(0, 0, side * 25));
     });
     m.box(kAccentSlot, {0, 0.72f, 0.05f}, {0.8f, 0.16f, 0.35f});
     m.sphere(kAccentSlot, m.headFront(0.0f) + Vec3{0, -0.07f, 0}, 0.045f);
@@ -254,9 +268,11 @@ void buildGoat(ModelBuilder& m) {
     quadruped(m);
     m.pair({0.11f, 0, 0}, [&](Vec3 at, float side) {
         Vec3 root = m.headCenter + Vec3{at.x, 0.24f, -0.05f};
-        m.cylinder(kAccentSlot, root + Vec3{side * 0.02f, 0.08f, -0.05f}, 0.04f, 0.2f, rot(-35, 0, -side * 10));
+        m.cylinder(kAccentSlot, root + Vec3{side * 0.02f, 0.08f, -0.05f}, 0.04f, 0.2f,
+                   rot(-35, 0, -side * 10));
         m.cone(kAccentSlot, root + Vec3{side * 0.04f, 0.17f, -0.12f}, 0.04f, 0.16f, rot(-110, 0, -side * 10));
-        m.box(kBodySlot, m.headCenter + Vec3{side * 0.32f, 0.04f, -0.04f}, {0.18f, 0.06f, 0.1f}, rot(0, 0, side * -25));
+        m.box(kBodySlot, m.headCenter + Vec3{side * 0.32f, 0.04f, -0.04f}, {0.18f, 0.06f, 0.1f},
+              rot(0, 0, side * -25));
     });
     m.cone(kAccentSlot, m.headCenter + Vec3{0, -0.2f, 0.22f}, 0.06f, 0.18f, rot(180, 0, 0));
     tailStub(m, kAccentSlot, 0.06f, {0, 0.6f, -0.47f});
@@ -272,7 +288,8 @@ void buildPony(ModelBuilder& m, bool horn) {
     pointedEars(m, kBodySlot, 0.06f, 0.14f, 0.12f, 10);
     for (int i = 0; i < 5; ++i) {
         float t = float(i) / 4.0f;
-        m.box(kAccentSlot, {0, 1.16f - t * 0.36f, 0.22f - t * 0.42f}, {0.08f, 0.16f, 0.14f}, rot(-20 - t * 30, 0, 0));
+        m.box(kAccentSlot, {0, 1.16f - t * 0.36f, 0.22f - t * 0.42f}, {0.08f, 0.16f, 0.14f},
+              rot(-20 - t * 30, 0, 0));
     }
     m.cylinder(kAccentSlot, {0, 0.42f, -0.58f}, 0.06f, 0.45f, rot(25, 0, 0));
     if (horn) m.cone(kAccentSlot, m.headTop(-0.05f) + Vec3{0, 0, 0.1f}, 0.05f, 0.3f, rot(25, 0, 0));
@@ -282,11 +299,17 @@ void buildPony(ModelBuilder& m, bool horn) {
 void buildFrog(ModelBuilder& m) {
     m.sphere(kBodySlot, {0, 0.42f, 0}, 0.42f, {1.15f, 0.78f, 1.1f});
     m.head(kBodySlot, {0, 0.72f, 0.16f}, 0.32f, {1.15f, 0.8f, 1.0f});
-    m.pair({0.15f, 0, 0}, [&](Vec3 at, float) { m.sphere(kBodySlot, m.headCenter + Vec3{at.x, 0.25f, 0.08f}, 0.12f); });
+    m.pair({0.15f, 0, 0}, [&](Vec3 at, float) {
+        m.sphere(kBodySlot, m.headCenter + Vec3{at.x, 0.25f, 0.08f}, 0.12f);
+    });
     m.sphere(kAccentSlot, {0, 0.36f, 0.2f}, 0.3f, {1.0f, 0.7f, 0.6f});
     m.box(kAccentSlot, m.headFront(-0.02f) + Vec3{0, -0.1f, 0}, {0.3f, 0.025f, 0.04f});
-    m.pair({0.33f, 0.14f, -0.1f}, [&](Vec3 at, float) { m.sphere(kBodySlot, at, 0.15f, {0.8f, 0.6f, 1.4f}); });
-    m.pair({0.2f, 0.08f, 0.3f}, [&](Vec3 at, float) { m.sphere(kAccentSlot, at, 0.08f, {1.2f, 0.5f, 1.2f}); });
+    m.pair({0.33f, 0.14f, -0.1f}, [&](Vec3 at, float) {
+        m.sphere(kBodySlot, at, 0.15f, {0.8f, 0.6f, 1.4f});
+    });
+    m.pair({0.2f, 0.08f, 0.3f}, [&](Vec3 at, float) {
+        m.sphere(kAccentSlot, at, 0.08f, {1.2f, 0.5f, 1.2f});
+    });
     // Frog eyes sit on top of the head bumps.
     m.headCenter = m.headCenter + Vec3{0, 0.25f, 0.08f};
     m.headRadius = 0.12f;
@@ -339,7 +362,8 @@ void buildDino(ModelBuilder& m) {
         float t = float(i) / 5.0f;
         m.cone(kAccentSlot, {0, 1.22f - t * 0.8f, 0.15f - t * 0.75f}, 0.07f, 0.16f, rot(-20 - t * 60, 0, 0));
     }
-    m.pair({0.3f, 0.55f, 0.3f}, [&](Vec3 at, float) { m.cylinder(kBodySlot, at, 0.04f, 0.16f, rot(70, 0, 0)); });
+    m.pair({0.3f, 0.55f, 0.3f},
+           [&](Vec3 at, float) { m.cylinder(kBodySlot, at, 0.04f, 0.16f, rot(70, 0, 0)); });
     m.eyePair(0.13f, 0.08f);
 }
 
@@ -370,27 +394,69 @@ void buildLion(ModelBuilder& m) {
 
 void buildAnimal(ModelBuilder& m, Animal a) {
     switch (a) {
-        case Animal::Pig: buildPig(m); break;
-        case Animal::Cow: buildCow(m); break;
-        case Animal::Sheep: buildSheep(m); break;
-        case Animal::Chick: buildChick(m); break;
-        case Animal::Bunny: buildBunny(m); break;
-        case Animal::Cat: buildCat(m); break;
-        case Animal::Dog: buildDog(m); break;
-        case Animal::Fox: buildFox(m); break;
-        case Animal::Bear: buildBear(m); break;
-        case Animal::Duck: buildDuck(m); break;
-        case Animal::Goat: buildGoat(m); break;
-        case Animal::Pony: buildPony(m, false); break;
-        case Animal::Frog: buildFrog(m); break;
-        case Animal::Mouse: buildMouse(m); break;
-        case Animal::Penguin: buildPenguin(m); break;
-        case Animal::Owl: buildOwl(m); break;
-        case Animal::Panda: buildPanda(m); break;
-        case Animal::Dino: buildDino(m); break;
-        case Animal::Unicorn: buildPony(m, true); break;
-        case Animal::Deer: buildDeer(m); break;
-        case Animal::Lion: buildLion(m); break;
+        case Animal::Pig:
+            buildPig(m);
+            break;
+        case Animal::Cow:
+            buildCow(m);
+            break;
+        case Animal::Sheep:
+            buildSheep(m);
+            break;
+        case Animal::Chick:
+            buildChick(m);
+            break;
+        case Animal::Bunny:
+            buildBunny(m);
+            break;
+        case Animal::Cat:
+            buildCat(m);
+            break;
+        case Animal::Dog:
+            buildDog(m);
+            break;
+        case Animal::Fox:
+            buildFox(m);
+            break;
+        case Animal::Bear:
+            buildBear(m);
+            break;
+        case Animal::Duck:
+            buildDuck(m);
+            break;
+        case Animal::Goat:
+            buildGoat(m);
+            break;
+        case Animal::Pony:
+            buildPony(m, false);
+            break;
+        case Animal::Frog:
+            buildFrog(m);
+            break;
+        case Animal::Mouse:
+            buildMouse(m);
+            break;
+        case Animal::Penguin:
+            buildPenguin(m);
+            break;
+        case Animal::Owl:
+            buildOwl(m);
+            break;
+        case Animal::Panda:
+            buildPanda(m);
+            break;
+        case Animal::Dino:
+            buildDino(m);
+            break;
+        case Animal::Unicorn:
+            buildPony(m, true);
+            break;
+        case Animal::Deer:
+            buildDeer(m);
+            break;
+        case Animal::Lion:
+            buildLion(m);
+            break;
     }
 }
 
@@ -398,14 +464,24 @@ void buildAnimal(ModelBuilder& m, Animal a) {
 void addBackpack(ModelBuilder& m, Animal a) {
     switch (a) {
         case Animal::Chick:
-        case Animal::Duck: backpack(m, 0.58f, -0.38f); break;
+        case Animal::Duck:
+            backpack(m, 0.58f, -0.38f);
+            break;
         case Animal::Penguin:
-        case Animal::Owl: backpack(m, 0.62f, -0.38f); break;
-        case Animal::Frog: backpack(m, 0.5f, -0.44f); break;
+        case Animal::Owl:
+            backpack(m, 0.62f, -0.38f);
+            break;
+        case Animal::Frog:
+            backpack(m, 0.5f, -0.44f);
+            break;
         case Animal::Pony:
         case Animal::Unicorn:
-        case Animal::Deer: backpack(m, 0.62f, -0.45f); break;
-        default: backpack(m, 0.6f, -0.44f); break;
+        case Animal::Deer:
+            backpack(m, 0.62f, -0.45f);
+            break;
+        default:
+            backpack(m, 0.6f, -0.44f);
+            break;
     }
 }
 
@@ -414,7 +490,8 @@ void addBackpack(ModelBuilder& m, Animal a) {
 void addHat(ModelBuilder& m, Hat hat) {
     Vec3 top = m.headTop(-0.04f);
     switch (hat) {
-        case Hat::None: break;
+        case Hat::None:
+            break;
         case Hat::StrawHat:
             m.cylinder(kAccentSlot, top + Vec3{0, 0.02f, 0}, 0.38f, 0.03f);
             m.cylinder(kAccentSlot, top + Vec3{0, 0.1f, 0}, 0.2f, 0.16f);
@@ -424,7 +501,8 @@ void addHat(ModelBuilder& m, Hat hat) {
             m.cylinder(kAccentSlot, top + Vec3{0, 0.05f, 0}, 0.17f, 0.1f);
             for (int i = 0; i < 5; ++i) {
                 float a = 2 * kPi * float(i) / 5.0f;
-                m.cone(kAccentSlot, top + Vec3{std::cos(a) * 0.14f, 0.1f, std::sin(a) * 0.14f}, 0.045f, 0.12f);
+                m.cone(kAccentSlot, top + Vec3{std::cos(a) * 0.14f, 0.1f, std::sin(a) * 0.14f}, 0.045f,
+                       0.12f);
             }
             m.sphere(kPackSlot, top + Vec3{0, 0.06f, 0.17f}, 0.035f);
             break;
@@ -451,14 +529,15 @@ void addHat(ModelBuilder& m, Hat hat) {
         case Hat::Flower:
             for (int i = 0; i < 5; ++i) {
                 float a = 2 * kPi * float(i) / 5.0f;
-                m.sphere(kAccentSlot, top + Vec3{0.12f + std::cos(a) * 0.08f, 0.02f, std::sin(a) * 0.08f}, 0.06f,
-                         {1, 0.4f, 1});
+                m.sphere(kAccentSlot, top + Vec3{0.12f + std::cos(a) * 0.08f, 0.02f, std::sin(a) * 0.08f},
+                         0.06f, {1, 0.4f, 1});
             }
             m.sphere(kPackSlot, top + Vec3{0.12f, 0.03f, 0}, 0.045f);
             break;
         case Hat::Bow:
             m.pair({0.1f, 0, 0}, [&](Vec3 at, float side) {
-                m.cone(kAccentSlot, top + Vec3{at.x * 0.2f, 0.02f, 0.05f}, 0.09f, 0.14f, rot(0, 0, -side * 90));
+                m.cone(kAccentSlot, top + Vec3{at.x * 0.2f, 0.02f, 0.05f}, 0.09f, 0.14f,
+                       rot(0, 0, -side * 90));
             });
             m.sphere(kAccentSlot, top + Vec3{0, 0.02f, 0.05f}, 0.05f);
             break;
@@ -469,7 +548,8 @@ void addHat(ModelBuilder& m, Hat hat) {
         case Hat::Headphones:
             m.box(kAccentSlot, top + Vec3{0, 0.03f, -0.02f}, {0.5f, 0.05f, 0.08f});
             m.pair({m.headRadius + 0.02f, 0, 0}, [&](Vec3 at, float side) {
-                m.box(kAccentSlot, top + Vec3{at.x, -0.08f, -0.02f}, {0.05f, 0.2f, 0.08f}, rot(0, 0, side * 10));
+                m.box(kAccentSlot, top + Vec3{at.x, -0.08f, -0.02f}, {0.05f, 0.2f, 0.08f},
+                      rot(0, 0, side * 10));
                 m.cylinder(kPackSlot, m.headCenter + Vec3{at.x, 0.0f, -0.02f}, 0.1f, 0.08f, rot(0, 0, 90));
             });
             break;
@@ -478,10 +558,15 @@ void addHat(ModelBuilder& m, Hat hat) {
 
 void addPattern(ModelBuilder& m, Pattern p) {
     switch (p) {
-        case Pattern::Plain: break;
+        case Pattern::Plain:
+            break;
         case Pattern::Spots:
-            m.pair({0.36f, 0.55f, 0.05f}, [&](Vec3 at, float) { m.sphere(kAccentSlot, at, 0.13f, {0.35f, 1, 1}); });
-            m.pair({0.3f, 0.42f, -0.25f}, [&](Vec3 at, float) { m.sphere(kAccentSlot, at, 0.1f, {0.4f, 1, 1}); });
+            m.pair({0.36f, 0.55f, 0.05f}, [&](Vec3 at, float) {
+                m.sphere(kAccentSlot, at, 0.13f, {0.35f, 1, 1});
+            });
+            m.pair({0.3f, 0.42f, -0.25f}, [&](Vec3 at, float) {
+                m.sphere(kAccentSlot, at, 0.1f, {0.4f, 1, 1});
+            });
             m.sphere(kAccentSlot, {0.1f, 0.8f, -0.12f}, 0.11f, {1, 0.35f, 1});
             break;
         case Pattern::Stripes:
@@ -491,7 +576,9 @@ void addPattern(ModelBuilder& m, Pattern p) {
                 m.sphere(kAccentSlot, {0, 0.49f, -0.03f + dz}, 0.39f * across + 0.012f, {1.0f, 0.86f, 0.12f});
             }
             break;
-        case Pattern::Belly: m.sphere(kAccentSlot, {0, 0.42f, 0.2f}, 0.27f, {0.9f, 0.9f, 0.55f}); break;
+        case Pattern::Belly:
+            m.sphere(kAccentSlot, {0, 0.42f, 0.2f}, 0.27f, {0.9f, 0.9f, 0.55f});
+            break;
     }
 }
 
@@ -595,7 +682,8 @@ const PetMeshes& petMeshes() {
         m.sphere(Slot(1), {0, 0.32f, -0.28f}, 0.07f);
         m.sphere(Slot(1), m.headFront(-0.01f) + Vec3{0, -0.05f, 0}, 0.035f);
         for (float side : {1.0f, -1.0f})
-            meshgen::merge(m.mesh, meshgen::sphere(0.035f, 6, 8), 2, m.headCenter + Vec3{side * 0.08f, 0.04f, 0.18f});
+            meshgen::merge(m.mesh, meshgen::sphere(0.035f, 6, 8), 2,
+                           m.headCenter + Vec3{side * 0.08f, 0.04f, 0.18f});
 
         MeshData pack;
         meshgen::merge(pack, meshgen::box({0.26f, 0.24f, 0.12f}), 0, {0, 0.32f, -0.3f});

@@ -18,8 +18,27 @@ class World;
 namespace skins {
 
 enum class Animal {
-    Pig, Cow, Sheep, Chick, Bunny, Cat, Dog, Fox, Bear, Duck, Goat, Pony, Frog, Mouse, Penguin, Owl, Panda,
-    Dino, Unicorn, Deer, Lion
+    Pig,
+    Cow,
+    Sheep,
+    Chick,
+    Bunny,
+    Cat,
+    Dog,
+    Fox,
+    Bear,
+    Duck,
+    Goat,
+    Pony,
+    Frog,
+    Mouse,
+    Penguin,
+    Owl,
+    Panda,
+    Dino,
+    Unicorn,
+    Deer,
+    Lion
 };
 enum class Hat { None, StrawHat, Crown, Cap, PartyHat, TopHat, Viking, Flower, Bow, Halo, Headphones };
 enum class Pattern { Plain, Spots, Stripes, Belly };

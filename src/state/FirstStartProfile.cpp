@@ -17,7 +17,8 @@ void writeFirstStartProfile(KeyValueStore& store, Random& random) {
     store.setInt(kWeekDay, kStartWeekDay);
     store.setInt(kFirstStart, kStartFirstStart);
     store.setInt(kGold, kStartGold);
-    for (int skill = kFirstSkill; skill <= kLastSkill; ++skill) store.setInt(skillKey(skill), kStartSkillLevel);
+    for (int skill = kFirstSkill; skill <= kLastSkill; ++skill)
+        store.setInt(skillKey(skill), kStartSkillLevel);
     store.setInt(skinKey(kStartOwnedSkin), kMarked);
     store.setInt(kInstBtn, kStartInstBtn);
 }

@@ -8,7 +8,7 @@
 namespace hr::profile {
 
 // Integer keys unless marked otherwise.
-inline constexpr std::string_view kFirstStart = "firstStart";      // 1 once the first-start setup ran
+inline constexpr std::string_view kFirstStart = "firstStart";  // 1 once the first-start setup ran
 inline constexpr std::string_view kGold = "gold";
 inline constexpr std::string_view kSkill1 = "skill1";              // speed upgrade level
 inline constexpr std::string_view kSkill2 = "skill2";              // starting-pets upgrade level

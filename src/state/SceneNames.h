@@ -30,7 +30,7 @@ inline constexpr std::string_view kMainCamera = "Main Camera";
 inline constexpr std::string_view kPetHolderSuffix = "Main";
 inline constexpr std::string_view kPetSuffix = "Minion";
 
-inline std::string voice(int k) { return "voice" + std::to_string(k); }           // 1 to 11
+inline std::string voice(int k) { return "voice" + std::to_string(k); }                   // 1 to 11
 inline std::string bedPlace(int k) { return "gradkaEmpty (" + std::to_string(k) + ")"; }  // 0 to 23
 inline constexpr int kVoiceCount = 11;
 inline constexpr int kBedPlaceCount = 24;
@@ -61,20 +61,20 @@ inline constexpr int kHeroPets = 9;  // every pet of the player's crowd
 }  // namespace hr::layers
 
 namespace hr::messages {
-inline constexpr std::string_view kSetGold = "SetGold";                  // int
-inline constexpr std::string_view kGoldEffect = "GoldEffect";            // none
-inline constexpr std::string_view kShowBanner = "ShowBanner";            // none
-inline constexpr std::string_view kHideBanner = "HideBanner";            // none
+inline constexpr std::string_view kSetGold = "SetGold";                    // int
+inline constexpr std::string_view kGoldEffect = "GoldEffect";              // none
+inline constexpr std::string_view kShowBanner = "ShowBanner";              // none
+inline constexpr std::string_view kHideBanner = "HideBanner";              // none
 inline constexpr std::string_view kShowInterstitial = "ShowInterstitial";  // text reason
-inline constexpr std::string_view kShowRewarded = "ShowRewarded";        // int reward code 1..5
-inline constexpr std::string_view kGameFinished = "GameFinished";        // none
-inline constexpr std::string_view kSetPos = "SetPos";                    // 3-vector
-inline constexpr std::string_view kClonePart = "ClonePart";              // int effect index
-inline constexpr std::string_view kStartText = "startText";              // text "+N"
-inline constexpr std::string_view kSetColorPets = "SetColorPets";        // colour
-inline constexpr std::string_view kRateAction = "RateAction";            // none
-inline constexpr std::string_view kCancelAction = "CancelAction";        // none
-inline constexpr std::string_view kSetAchiveActive = "SetAchiveActive";  // none
+inline constexpr std::string_view kShowRewarded = "ShowRewarded";          // int reward code 1..5
+inline constexpr std::string_view kGameFinished = "GameFinished";          // none
+inline constexpr std::string_view kSetPos = "SetPos";                      // 3-vector
+inline constexpr std::string_view kClonePart = "ClonePart";                // int effect index
+inline constexpr std::string_view kStartText = "startText";                // text "+N"
+inline constexpr std::string_view kSetColorPets = "SetColorPets";          // colour
+inline constexpr std::string_view kRateAction = "RateAction";              // none
+inline constexpr std::string_view kCancelAction = "CancelAction";          // none
+inline constexpr std::string_view kSetAchiveActive = "SetAchiveActive";    // none
 
 inline constexpr std::string_view kReasonToMainMenu = "to_main_menu";
 inline constexpr std::string_view kReasonHalfTime = "half_time";

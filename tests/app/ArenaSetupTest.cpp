@@ -1,9 +1,8 @@
-#include "app/ArenaSetup.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "app/ArenaSetup.h"
 #include "arena/Bot.h"
 #include "arena/Controll.h"
 #include "backends/headless/HeadlessDriver.h"
@@ -89,7 +88,8 @@ TEST_F(ArenaSetupTest, HeldStillLeadersStayAndTheirPetsGatherAroundThem) {
     for (Controll* c : leaders) before.push_back(c->gameObject().position());
     driver.runSeconds(2);
     for (size_t i = 0; i < leaders.size(); ++i) {
-        EXPECT_LT(distance(leaders[i]->gameObject().position(), before[i]), 1.5f) << "pushed a little at most";
+        EXPECT_LT(distance(leaders[i]->gameObject().position(), before[i]), 1.5f)
+            << "pushed a little at most";
         for (const ObjectRef& pet : leaders[i]->allMinions)
             if (pet->activeSelf()) {
                 EXPECT_LT(distance(pet->position(), before[i]), 8.0f);
@@ -98,7 +98,8 @@ TEST_F(ArenaSetupTest, HeldStillLeadersStayAndTheirPetsGatherAroundThem) {
 }
 
 TEST_F(ArenaSetupTest, AskingForMoreThanThePoolsHoldFillsThemAll) {
-    const int pools = (gamescene::kHeroMaxMinions - 1) + gamescene::kBotCount * (gamescene::kBotMaxMinions - 1);
+    const int pools =
+        (gamescene::kHeroMaxMinions - 1) + gamescene::kBotCount * (gamescene::kBotMaxMinions - 1);
     EXPECT_EQ(spawnCrowdsWithPets(world, pools + 500), pools);
     EXPECT_EQ(spawnCrowdsWithPets(world, 0), 0) << "a second call re-deals from scratch";
 }

@@ -1,13 +1,12 @@
-#include "app/Autopilot.h"
-
 #include <gtest/gtest.h>
 
 #include "app/ArenaSetup.h"
+#include "app/Autopilot.h"
 #include "arena/Controll.h"
+#include "backends/headless/HeadlessDriver.h"
 #include "match/Farmer.h"
 #include "match/Gradka.h"
 #include "match/OnFood.h"
-#include "backends/headless/HeadlessDriver.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/MemoryStore.h"
 #include "scenes/Scenes.h"

@@ -1,10 +1,9 @@
-#include "app/MatchRunner.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/MatchRunner.h"
 #include "match/MatchFixture.h"
 
 namespace hr::test {
@@ -73,12 +72,13 @@ TEST_F(MatchRunnerTest, WithoutAdsDeclinesTheCrowdRunsOutTheClockAndGoesToTheMen
     EXPECT_EQ(valueAfter(json, "end"), "\"timeout\"");
     const auto stages = stagesOf(json);
     EXPECT_EQ(namesOf(stages), (std::vector<std::string>{"first_half", "half_time_announcement", "half_time",
-                                                          "crowd_offer", "second_half", "finished", "menu"}));
+                                                         "crowd_offer", "second_half", "finished", "menu"}));
     ASSERT_EQ(stages.size(), 7u);
     EXPECT_NEAR(stages[1].time, 5, 0.05);
     EXPECT_NEAR(stages[2].time, 10, 0.05);
     EXPECT_NEAR(stages[5].time, 20, 0.05);  // the clock stood still through half time
-    EXPECT_NE(json.find("\"took\": [\"b_nocrowd\", \"b_receivex2\", \"b_toMainMenu\"]"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"took\": [\"b_nocrowd\", \"b_receivex2\", \"b_toMainMenu\"]"), std::string::npos)
+        << json;
     EXPECT_EQ(valueAfter(json, "place"), "\"1st\"");  // the only leader on the board
     EXPECT_EQ(valueAfter(json, "receiveGold"), "250");
     EXPECT_EQ(valueAfter(json, "gold"), "1250");  // no video, no double
@@ -94,11 +94,12 @@ TEST_F(MatchRunnerTest, WithoutAdsDeclinesTheCrowdRunsOutTheClockAndGoesToTheMen
 TEST_F(MatchRunnerTest, TakesTheExtraTimeAndTheDoubleGoldWhenVideosPay) {
     const std::string json = play({.withAds = true, .adsReady = true, .adsPayOut = true});
     const auto stages = stagesOf(json);
-    EXPECT_EQ(namesOf(stages),
-              (std::vector<std::string>{"first_half", "half_time_announcement", "half_time", "crowd_offer",
-                                        "second_half", "extra_time_offer", "extra_time", "finished", "menu"}));
+    EXPECT_EQ(namesOf(stages), (std::vector<std::string>{"first_half", "half_time_announcement", "half_time",
+                                                         "crowd_offer", "second_half", "extra_time_offer",
+                                                         "extra_time", "finished", "menu"}));
     EXPECT_EQ(valueAfter(json, "end"), "\"timeout\"");
-    EXPECT_NE(json.find("\"took\": [\"b_nocrowd\", \"b_getit\", \"b_receivex2\"]"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"took\": [\"b_nocrowd\", \"b_getit\", \"b_receivex2\"]"), std::string::npos)
+        << json;
     EXPECT_EQ(valueAfter(json, "gold"), "1500");
     EXPECT_EQ(analytics.last("level_finish")->get("continue"), "1");
     EXPECT_EQ(fakeAds().count("ShowInterstitial half_time"), 1);

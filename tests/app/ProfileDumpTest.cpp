@@ -1,9 +1,8 @@
-#include "app/ProfileDump.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
+#include "app/ProfileDump.h"
 #include "platform/services/MemoryStore.h"
 
 namespace hr::test {
@@ -55,8 +54,9 @@ TEST(ProfileDumpTest, EmptyProfileIsAnEmptyArray) { EXPECT_EQ(profileJson(Memory
 TEST(ProfileDumpTest, KeysAndTextsAreEscaped) {
     MemoryStore store;
     store.setString("say \"hi\"", "back\\slash\nline");
-    EXPECT_EQ(profileJson(store),
-              "[\n  {\"key\": \"say \\\"hi\\\"\", \"type\": \"text\", \"value\": \"back\\\\slash\\nline\"}\n]");
+    EXPECT_EQ(
+        profileJson(store),
+        "[\n  {\"key\": \"say \\\"hi\\\"\", \"type\": \"text\", \"value\": \"back\\\\slash\\nline\"}\n]");
 }
 
 TEST(ProfileDumpTest, JsonStringEscapesWhatJsonRequiresAndPassesUtf8) {

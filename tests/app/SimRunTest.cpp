@@ -1,9 +1,8 @@
-#include "app/SimRun.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/SimRun.h"
 #include "platform/services/MemoryStore.h"
 #include "state/ProfileKeys.h"
 
@@ -44,7 +43,8 @@ TEST(SimRunTest, TheReportListsEveryLeaderAndTheRunsLength) {
     EXPECT_EQ(valueAfter(json, "seconds"), "4.000");
     EXPECT_EQ(countOf(json, "\"object\": "), 10);
     EXPECT_EQ(countOf(json, "\"bot\": true"), 9);
-    EXPECT_NE(json.find("{\"object\": \"Hero\", \"names\": \"Tester \\\"one\\\"\", \"bot\": false"), std::string::npos)
+    EXPECT_NE(json.find("{\"object\": \"Hero\", \"names\": \"Tester \\\"one\\\"\", \"bot\": false"),
+              std::string::npos)
         << json;
     EXPECT_NE(json.find("\"petsActive\": "), std::string::npos);
     EXPECT_EQ(valueAfter(json, "checksum").size(), 18u) << "16 hex digits in quotes";

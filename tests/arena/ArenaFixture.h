@@ -78,8 +78,8 @@ public:
     World world;
     HeadlessDriver driver;
 
-    ObjectRef mainSystem, skinCollector, petTemplate, deathFx, returnFx, killEffect, newPetEffect, textCountPet,
-        arrowTemplate, camera;
+    ObjectRef mainSystem, skinCollector, petTemplate, deathFx, returnFx, killEffect, newPetEffect,
+        textCountPet, arrowTemplate, camera;
     std::vector<ObjectRef> skins, spawnPoints, beds;
     std::shared_ptr<std::vector<std::string>> popups;
     std::vector<LeaderParts> leaders;
@@ -133,7 +133,8 @@ public:
         popups = popup.add<PopupProbe>().log;
         textCountPet = popup.ref();
 
-        for (std::string_view name : {names::kWohoo, names::kOuch, names::kDefeatSound, names::kMusic, names::kEndLevel})
+        for (std::string_view name :
+             {names::kWohoo, names::kOuch, names::kDefeatSound, names::kMusic, names::kEndLevel})
             world.create(std::string(name)).add<AudioSource>().clip = std::string(name);
         for (int k = 1; k <= names::kVoiceCount; ++k) world.create(names::voice(k)).add<AudioSource>();
 
@@ -212,7 +213,8 @@ public:
         textName.add<TextMesh>();
         GameObject& scoreBox = world.create("score_box", badge.ref());
         scoreBox.add<SpriteRenderer>();
-        parts = {o.ref(), badge.ref(), icon.ref(), shield.ref(), text.ref(), textName.ref(), scoreBox.ref(), {}, {}};
+        parts = {o.ref(),        badge.ref(), icon.ref(), shield.ref(), text.ref(), textName.ref(),
+                 scoreBox.ref(), {},          {}};
 
         auto& c = o.add<Controll>();
         c.bot = bot;

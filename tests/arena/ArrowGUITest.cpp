@@ -1,6 +1,5 @@
-#include "arena/ArrowGUI.h"
-
 #include "arena/ArenaFixture.h"
+#include "arena/ArrowGUI.h"
 
 namespace hr::test {
 namespace {

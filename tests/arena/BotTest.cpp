@@ -1,10 +1,9 @@
-#include "arena/Bot.h"
-
 #include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "arena/ArenaFixture.h"
+#include "arena/Bot.h"
 
 namespace hr::test {
 namespace {
@@ -160,7 +159,8 @@ TEST_F(BotSteeringTest, WithoutAHeroTheBotWandersBetweenBeds) {
     }
     EXPECT_EQ(b.countPet, 10);
     const Vec3 t = b.target;
-    EXPECT_TRUE(std::any_of(beds.begin(), beds.end(), [&](const ObjectRef& bed) { return bed->position() == t; }));
+    EXPECT_TRUE(
+        std::any_of(beds.begin(), beds.end(), [&](const ObjectRef& bed) { return bed->position() == t; }));
 }
 
 TEST(BotCountSettingTest, GrowthAndShrinkFollowTheHeroCount) {
@@ -170,9 +170,8 @@ TEST(BotCountSettingTest, GrowthAndShrinkFollowTheHeroCount) {
         bool shrinks;
     };
     const Case cases[] = {
-        {50, 10, 1, 7, false},  {100, 10, 1, 12, false}, {239, 10, 3, 25, false}, {240, 10, 3, 26, false},
-        {1000, 10, 3, 102, false}, {0, 10, 1, 2, false},
-        {30, 46, -3, -1, true},  {100, 200, -3, -1, true},
+        {50, 10, 1, 7, false},     {100, 10, 1, 12, false}, {239, 10, 3, 25, false}, {240, 10, 3, 26, false},
+        {1000, 10, 3, 102, false}, {0, 10, 1, 2, false},    {30, 46, -3, -1, true},  {100, 200, -3, -1, true},
         {35, 46, 1, 5, false},  // 46 is not more than 35 + 11
     };
     for (const Case& c : cases) {
@@ -267,9 +266,12 @@ TEST(BotDetourTest, FreeSidesTurnFortyFiveDegreesEitherWay) {
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         ArenaScene s(seed);
         const Vec3 t = detourTarget(s, {{0, 2.0f}});
-        if (distance(t, direction(45) * 100.0f) < 1e-2f) ++turns[45];
-        else if (distance(t, direction(-45) * 100.0f) < 1e-2f) ++turns[-45];
-        else ADD_FAILURE() << "target " << t.x << ", " << t.z;
+        if (distance(t, direction(45) * 100.0f) < 1e-2f)
+            ++turns[45];
+        else if (distance(t, direction(-45) * 100.0f) < 1e-2f)
+            ++turns[-45];
+        else
+            ADD_FAILURE() << "target " << t.x << ", " << t.z;
     }
     EXPECT_GT(turns[45], 0);
     EXPECT_GT(turns[-45], 0);
@@ -306,7 +308,8 @@ TEST(BotDetourTest, PetsLeadersAndFoodAheadAreNoObstacle) {
         SCOPED_TRACE(tag);
         ArenaScene s;
         const Vec3 t = detourTarget(s, {{0, 1.0f, tag}, {45, 1.0f}, {-45, 1.0f}});
-        EXPECT_TRUE(std::any_of(s.beds.begin(), s.beds.end(), [&](const ObjectRef& bed) { return bed->position() == t; }));
+        EXPECT_TRUE(std::any_of(s.beds.begin(), s.beds.end(),
+                                [&](const ObjectRef& bed) { return bed->position() == t; }));
     }
 }
 

@@ -1,6 +1,5 @@
-#include "arena/CameraMovement.h"
-
 #include "arena/ArenaFixture.h"
+#include "arena/CameraMovement.h"
 
 namespace hr::test {
 namespace {

@@ -1,10 +1,9 @@
-#include "arena/Controll.h"
-
 #include <climits>
 #include <cmath>
 #include <set>
 
 #include "arena/ArenaFixture.h"
+#include "arena/Controll.h"
 
 namespace hr::test {
 namespace {
@@ -180,7 +179,8 @@ TEST(ControllFallbackTest, SkinIndexOutsideTheListWearsSkinZero) {
         s.store.setInt(profile::kCurSkin, stored);
         s.build(0, [&] { s.addLeader("Hero", false, {}); });
         s.driver.runFrame();
-        EXPECT_EQ(ArenaScene::crowd(s.leaders[0].leader).skinnn->name(), stored == 1 ? "Skin1(Clone)" : "Skin0(Clone)");
+        EXPECT_EQ(ArenaScene::crowd(s.leaders[0].leader).skinnn->name(),
+                  stored == 1 ? "Skin1(Clone)" : "Skin0(Clone)");
     }
 }
 
@@ -227,7 +227,8 @@ TEST(ControllFallbackTest, HugeAndNegativeSavedLevelsStayFinite) {
     for (int32_t level : {INT_MAX, INT_MIN, -5}) {
         SCOPED_TRACE(level);
         ArenaScene s;
-        for (auto key : {profile::kSkill1, profile::kSkill2, profile::kSkill3, profile::kSkill4, profile::kCrowdBonus})
+        for (auto key :
+             {profile::kSkill1, profile::kSkill2, profile::kSkill3, profile::kSkill4, profile::kCrowdBonus})
             s.store.setInt(key, level);
         s.build(0, [&] {
             s.addLeader("Hero", false, {}, 3).speed = 4;
@@ -667,7 +668,8 @@ TEST(ControllAbsorbTest, OnlyStrictlyLargerCrowdsAbsorbUnshieldedLeaders) {
         EXPECT_EQ(botRef.alive(), !c.absorbed);
         EXPECT_EQ(hero.scoreAll, c.absorbed ? 500 : 0);
         EXPECT_EQ(heroRef->get<AudioSource>()->playCount(), c.absorbed ? 1 : 0);
-        const std::vector<std::string> expectedPopups = c.absorbed ? std::vector<std::string>{"+10"} : std::vector<std::string>{};
+        const std::vector<std::string> expectedPopups =
+            c.absorbed ? std::vector<std::string>{"+10"} : std::vector<std::string>{};
         EXPECT_EQ(*s.popups, expectedPopups);
         EXPECT_EQ(s.probe().gameFinished, 0);
         if (c.absorbed) {

@@ -1,6 +1,5 @@
-#include "arena/Minion.h"
-
 #include "arena/ArenaFixture.h"
+#include "arena/Minion.h"
 
 namespace hr::test {
 namespace {

@@ -1,10 +1,9 @@
-#include "arena/Names.h"
-
 #include <cctype>
 #include <map>
 #include <set>
 
 #include "arena/ArenaFixture.h"
+#include "arena/Names.h"
 
 namespace hr::test {
 namespace {
@@ -50,11 +49,16 @@ TEST(NamesTest, NicknameListHasTheAgreedStructure) {
         const bool player = isPlayerNumber(name), leading = name.front() == ' ', inner = hasInnerSpace(name),
                    wide = !isAscii(name);
         EXPECT_LE(player + leading + inner + wide, 1) << "entry fits more than one kind";
-        if (player) ++kinds["player"];
-        else if (leading) ++kinds["leading space"];
-        else if (inner) ++kinds["inner space"];
-        else if (wide) ++kinds["beyond basic Latin"];
-        else ++kinds["short nickname"];
+        if (player)
+            ++kinds["player"];
+        else if (leading)
+            ++kinds["leading space"];
+        else if (inner)
+            ++kinds["inner space"];
+        else if (wide)
+            ++kinds["beyond basic Latin"];
+        else
+            ++kinds["short nickname"];
         if (!wide) {
             for (char ch : name) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(ch)) || ch == ' ');
         }

@@ -1,7 +1,6 @@
-#include "match/ButtonsAfterLevel.h"
-
 #include <gtest/gtest.h>
 
+#include "match/ButtonsAfterLevel.h"
 #include "match/MatchFixture.h"
 
 namespace hr::test {

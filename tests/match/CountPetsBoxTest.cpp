@@ -1,8 +1,7 @@
-#include "match/CountPetsBox.h"
-
 #include <gtest/gtest.h>
 
 #include "backends/headless/HeadlessDriver.h"
+#include "match/CountPetsBox.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 

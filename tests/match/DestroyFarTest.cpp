@@ -1,8 +1,7 @@
-#include "match/DestroyFar.h"
-
 #include <cmath>
 #include <string>
 
+#include "match/DestroyFar.h"
 #include "match/SceneryFixture.h"
 
 namespace hr::test {

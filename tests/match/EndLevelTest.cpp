@@ -1,7 +1,6 @@
-#include "match/EndLevel.h"
-
 #include <gtest/gtest.h>
 
+#include "match/EndLevel.h"
 #include "match/MatchFixture.h"
 
 namespace hr::test {
@@ -30,7 +29,8 @@ TEST_F(EndScreenTidy, RowStaysBelowOneAndAHalfAndGoesFromThereUp) {
         float height;
         bool stays;
     };
-    for (const Case& c : {Case{0, true}, Case{-4.5f, true}, Case{1.49f, true}, Case{1.5f, false}, Case{7, false}}) {
+    for (const Case& c :
+         {Case{0, true}, Case{-4.5f, true}, Case{1.49f, true}, Case{1.5f, false}, Case{7, false}}) {
         MatchScene scene;
         scene.build();
         scene.world.find(match::kHeroRow)->setLocalPosition({0, c.height, 0});

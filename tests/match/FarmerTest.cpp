@@ -1,8 +1,7 @@
-#include "match/Farmer.h"
-
 #include <cmath>
 #include <string>
 
+#include "match/Farmer.h"
 #include "match/FieldFixture.h"
 #include "services/AnalyticsLogger.h"
 #include "services/ServiceTestSupport.h"
@@ -26,7 +25,8 @@ protected:
     }
 
     // A farmer at `at` looking along `facing`, made at run time (its creation set-up runs at once).
-    Farmer& addFarmer(const Vec3& at = kStart, float yaw = 90, bool notTurnAtk = false, float speedRotate = 0) {
+    Farmer& addFarmer(const Vec3& at = kStart, float yaw = 90, bool notTurnAtk = false,
+                      float speedRotate = 0) {
         GameObject& o = world.create("Farmer");
         o.setPositionAndRotation(at, Quat::euler(0, yaw, 0));
         o.add<MeshRenderer>().setMesh(MeshLibrary::cube());

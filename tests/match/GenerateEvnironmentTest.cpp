@@ -1,8 +1,7 @@
-#include "match/GenerateEvnironment.h"
-
 #include <cmath>
 #include <vector>
 
+#include "match/GenerateEvnironment.h"
 #include "match/SceneryFixture.h"
 
 namespace hr::test {
@@ -88,7 +87,9 @@ TEST_F(GenerateEvnironmentTest, APieceStandsOnTheGeneratorRaisedByTwoWithItsTemp
     ASSERT_EQ(made.size(), 1u);
     GameObject& piece = *made[0];
     EXPECT_NEAR(distance(piece.position(), kAt + Vec3{0, 2, 0}), 0.0f, 1e-4f);
-    const ObjectRef original = piece.name() == "Common(Clone)" ? pieces[0] : piece.name() == "RareA(Clone)" ? pieces[1] : pieces[2];
+    const ObjectRef original = piece.name() == "Common(Clone)"  ? pieces[0]
+                               : piece.name() == "RareA(Clone)" ? pieces[1]
+                                                                : pieces[2];
     EXPECT_LT(angleBetween(piece.rotation(), original->rotation()), 0.01f);
 }
 

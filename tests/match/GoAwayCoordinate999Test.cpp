@@ -1,5 +1,4 @@
 #include "match/GoAwayCoordinate999.h"
-
 #include "match/SceneryFixture.h"
 #include "platform/render/ParticleEmitter.h"
 

@@ -1,10 +1,9 @@
-#include "match/Gradka.h"
-
 #include <cmath>
 #include <set>
 #include <string>
 
 #include "match/FieldFixture.h"
+#include "match/Gradka.h"
 
 namespace hr::test {
 namespace {
@@ -17,7 +16,8 @@ protected:
     void makeCrops() {
         for (const char* name : {"cropA", "cropB", "cropC"}) {
             GameObject& root = world.createTemplate(name);
-            for (int i = 0; i < 2; ++i) world.create("item", root.ref()).setLocalPosition({float(i), 0.2f, 0});
+            for (int i = 0; i < 2; ++i)
+                world.create("item", root.ref()).setLocalPosition({float(i), 0.2f, 0});
             crops.push_back(root.ref());
         }
         crops[1]->setLocalRotation(Quat::euler(0, 30, 0));
@@ -125,7 +125,8 @@ TEST_F(GradkaTest, ACropIsARandomTemplateOnTheBedTurnedByAQuarterTurnUnderTheHol
     constexpr int kBeds = 40;
     buildField([&] {
         makeCrops();
-        for (int i = 0; i < kBeds; ++i) addBed({float(i % 8) * 3 - 10, 0, float(i / 8) * 3 - 6}, "bed" + std::to_string(i));
+        for (int i = 0; i < kBeds; ++i)
+            addBed({float(i % 8) * 3 - 10, 0, float(i / 8) * 3 - 6}, "bed" + std::to_string(i));
         lookAt({});
     });
     driver.runFrame();

@@ -1,7 +1,6 @@
-#include "match/GrassDirtScale.h"
-
 #include <cmath>
 
+#include "match/GrassDirtScale.h"
 #include "match/SceneryFixture.h"
 
 namespace hr::test {

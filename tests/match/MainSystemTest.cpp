@@ -1,11 +1,10 @@
-#include "match/MainSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "match/MainSystem.h"
 #include "match/MatchFixture.h"
 
 namespace hr::test {
@@ -403,8 +402,8 @@ TEST_F(MatchFixture, ReportsTheFinishWithPlayTimeProgressAndContinue) {
         const char* time;
         const char* progress;
     };
-    for (const Case& c : {Case{150.7f, 1, "150", "125"}, Case{119.9f, 0, "119", "99"}, Case{120, 0, "120", "100"},
-                          Case{0.4f, 0, "0", "0"}}) {
+    for (const Case& c : {Case{150.7f, 1, "150", "125"}, Case{119.9f, 0, "119", "99"},
+                          Case{120, 0, "120", "100"}, Case{0.4f, 0, "0", "0"}}) {
         MatchScene scene;
         scene.store.setInt(profile::kNumLvlPlayer, 2);
         scene.build();

@@ -84,7 +84,9 @@ public:
     };
     std::vector<Event> events;
 
-    void checkDependenciesAsync(DependencyCallback onComplete) override { onComplete(dependency::kAvailable, "Available"); }
+    void checkDependenciesAsync(DependencyCallback onComplete) override {
+        onComplete(dependency::kAvailable, "Available");
+    }
     void logEvent(std::string_view name) override { events.push_back({std::string(name), {}}); }
     void logEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) override {
         Event e{std::string(name), {}};

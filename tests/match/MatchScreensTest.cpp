@@ -1,5 +1,3 @@
-#include "scenes/MatchScreens.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include "match/YourPlace.h"
 #include "match/guiRankSystem.h"
 #include "platform/render/Utf8.h"
+#include "scenes/MatchScreens.h"
 
 namespace hr::test {
 namespace {
@@ -47,16 +46,24 @@ protected:
     // rectangle in its own plane. A text's width is estimated from its longest line.
     void expectInsideScreen(GameObject& root) {
         forEachInTree(root, [&](GameObject& o) {
-            if (o.name().find("Shade") != std::string::npos) return;  // full-screen dimmers overhang on purpose
+            if (o.name().find("Shade") != std::string::npos)
+                return;  // full-screen dimmers overhang on purpose
             Vec2 half;
-            if (auto* sprite = o.get<SpriteRenderer>()) half = sprite->size * 0.5f;
-            else if (auto* image = o.get<Image>()) half = image->size * 0.5f;
-            else if (auto* label = o.get<TextMesh>()) half = textHalfSize(*label);
-            else return;
-            for (Vec2 corner : {Vec2{-half.x, -half.y}, Vec2{half.x, -half.y}, Vec2{-half.x, half.y}, Vec2{half.x, half.y}}) {
+            if (auto* sprite = o.get<SpriteRenderer>())
+                half = sprite->size * 0.5f;
+            else if (auto* image = o.get<Image>())
+                half = image->size * 0.5f;
+            else if (auto* label = o.get<TextMesh>())
+                half = textHalfSize(*label);
+            else
+                return;
+            for (Vec2 corner : {Vec2{-half.x, -half.y}, Vec2{half.x, -half.y}, Vec2{-half.x, half.y},
+                                Vec2{half.x, half.y}}) {
                 Vec3 local{corner.x, corner.y, 0};
-                if (auto* label = o.get<TextMesh>(); label && label->anchor == TextAnchor::Left) local.x += half.x;
-                if (auto* label = o.get<TextMesh>(); label && label->anchor == TextAnchor::Right) local.x -= half.x;
+                if (auto* label = o.get<TextMesh>(); label && label->anchor == TextAnchor::Left)
+                    local.x += half.x;
+                if (auto* label = o.get<TextMesh>(); label && label->anchor == TextAnchor::Right)
+                    local.x -= half.x;
                 EXPECT_TRUE(onScreen(o.transformPoint(local), 0)) << root.name() << "/" << o.name();
             }
         });
@@ -122,8 +129,16 @@ TEST_F(MatchScreens, EveryScreenCarriesItsNamedPartsAndEveryButtonAnswersTheRay)
         {ms.halfTimeGo, "halfTimerGobj", false, {match::kHalfTimeCountdown}, {}},
         {ms.tapToContinue, "tapToContinue", false, {}, {}},
         {ms.rewardCrowdGame, "rewardCrowdGame", false, {}, {match::kCrowdButton, match::kNoCrowdButton}},
-        {ms.ExtraTime, "ExtraTime", true, {match::kOfferCircle}, {match::kGetItButton, match::kNoThanksButton}},
-        {ms.EndLevel, "EndLevel", true, {match::kYourCoins, "t_place"}, {match::kDoubleGoldButton, match::kMenuButton}},
+        {ms.ExtraTime,
+         "ExtraTime",
+         true,
+         {match::kOfferCircle},
+         {match::kGetItButton, match::kNoThanksButton}},
+        {ms.EndLevel,
+         "EndLevel",
+         true,
+         {match::kYourCoins, "t_place"},
+         {match::kDoubleGoldButton, match::kMenuButton}},
     };
     for (const Screen& s : screens) {
         ObjectRef shown = show(s.templ, s.name, s.underGui);

@@ -1,8 +1,7 @@
-#include "match/OnBoost.h"
-
 #include <string>
 
 #include "match/FieldFixture.h"
+#include "match/OnBoost.h"
 
 namespace hr::test {
 namespace {
@@ -46,9 +45,9 @@ TEST_F(OnBoostTest, EachBoostActsOnTheCollectingCrowdAsItsTableSays) {
         int points;             // scoreAll gained
     };
     const Case cases[] = {
-        {"speedUp", true, 10, -1, 0},       // a pet's speed boost cancels a running shield
+        {"speedUp", true, 10, -1, 0},  // a pet's speed boost cancels a running shield
         {"speedUp", false, 10, kRunning, 0},
-        {"shield", true, -1, 10, 0},        // and a pet's shield a running speed boost
+        {"shield", true, -1, 10, 0},  // and a pet's shield a running speed boost
         {"shield", false, kRunning, 10, 0},
         {"crowd", true, kRunning, kRunning, 50 * 50},
         {"crowd", false, kRunning, kRunning, 25 * 50},

@@ -1,8 +1,7 @@
-#include "match/OnFood.h"
-
 #include <string>
 
 #include "match/FieldFixture.h"
+#include "match/OnFood.h"
 
 namespace hr::test {
 namespace {
@@ -21,7 +20,9 @@ protected:
         food.add<OnFood>();
         return food.ref();
     }
-    static void enter(ObjectRef food, GameObject& eater) { food->get<OnFood>()->OnTriggerEnter(colliderOf(eater)); }
+    static void enter(ObjectRef food, GameObject& eater) {
+        food->get<OnFood>()->OnTriggerEnter(colliderOf(eater));
+    }
 };
 
 TEST_F(OnFoodTest, EachEaterFeedsItsOwnCrowdOnceAndTheItemGoes) {

@@ -1,7 +1,6 @@
-#include "match/ParticlesBase.h"
-
 #include <vector>
 
+#include "match/ParticlesBase.h"
 #include "match/SceneryFixture.h"
 
 namespace hr::test {

@@ -1,8 +1,7 @@
-#include "match/Shkala.h"
-
 #include <gtest/gtest.h>
 
 #include "backends/headless/HeadlessDriver.h"
+#include "match/Shkala.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 

@@ -1,8 +1,7 @@
-#include "match/YourPlace.h"
-
 #include <gtest/gtest.h>
 
 #include "match/MatchFixture.h"
+#include "match/YourPlace.h"
 
 namespace hr::test {
 namespace {
@@ -12,8 +11,9 @@ TEST(YourPlaceLabel, ExactRowHeightsNameTheFirstSixPlaces) {
         float height;
         const char* label;
     };
-    for (const Case& c : {Case{0, "1st"}, Case{-0.5f, "2nd"}, Case{-1, "3rd"}, Case{-1.5f, "4th"}, Case{-2, "5th"},
-                          Case{-2.5f, "6th"}, Case{-3, "-"}, Case{-4.5f, "-"}, Case{-0.49f, "-"}, Case{1.5f, "-"}})
+    for (const Case& c :
+         {Case{0, "1st"}, Case{-0.5f, "2nd"}, Case{-1, "3rd"}, Case{-1.5f, "4th"}, Case{-2, "5th"},
+          Case{-2.5f, "6th"}, Case{-3, "-"}, Case{-4.5f, "-"}, Case{-0.49f, "-"}, Case{1.5f, "-"}})
         EXPECT_EQ(YourPlace::placeLabel(c.height), c.label) << c.height;
 }
 

@@ -1,5 +1,3 @@
-#include "match/guiRankSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,6 +7,7 @@
 #include "arena/Controll.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "match/MatchLinks.h"
+#include "match/guiRankSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
@@ -120,7 +119,8 @@ TEST_F(RankingBoard, RowsTakeTheCrowdColourAndAtMostElevenCharactersOfTheName) {
     driver.runFrame();
     rank().SetColor();
     for (const Case& c : cases) EXPECT_EQ(child(c.index, "name"), c.shown) << c.name;
-    EXPECT_EQ(row(6)->findChild("bgCount")->get<SpriteRenderer>()->color, leader(6)->get<Controll>()->colorPlayer);
+    EXPECT_EQ(row(6)->findChild("bgCount")->get<SpriteRenderer>()->color,
+              leader(6)->get<Controll>()->colorPlayer);
     EXPECT_NE(row(6)->findChild("bgCount")->get<SpriteRenderer>()->color, Color::white());
     EXPECT_EQ(child(5, "name"), "");  // a gone leader's row is left alone
 }

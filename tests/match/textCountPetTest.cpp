@@ -1,6 +1,5 @@
-#include "match/textCountPet.h"
-
 #include "match/SceneryFixture.h"
+#include "match/textCountPet.h"
 #include "platform/render/Text.h"
 
 namespace hr::test {

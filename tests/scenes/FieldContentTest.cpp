@@ -1,5 +1,3 @@
-#include "scenes/FieldContent.h"
-
 #include <set>
 #include <string>
 
@@ -8,6 +6,7 @@
 #include "match/Gradka.h"
 #include "match/OnBoost.h"
 #include "match/OnFood.h"
+#include "scenes/FieldContent.h"
 
 namespace hr::test {
 namespace {

@@ -1,5 +1,3 @@
-#include "scenes/GameScene.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -31,6 +29,7 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/services/MemoryStore.h"
+#include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 #include "state/ProfileKeys.h"
 #include "state/SceneNames.h"
@@ -122,7 +121,8 @@ TEST_F(GameSceneTest, HoldsTheNamedObjectsTheMatchLooksUp) {
     int spawnPoints = 0;
     world.forEachObject([&](GameObject& o) { spawnPoints += o.name().starts_with("spawnPoint (") ? 1 : 0; });
     EXPECT_GE(spawnPoints, 10);
-    EXPECT_EQ(world.findAllWithTag(tags::kRespawn).size(), size_t(spawnPoints) - 10) << "every leader took its own";
+    EXPECT_EQ(world.findAllWithTag(tags::kRespawn).size(), size_t(spawnPoints) - 10)
+        << "every leader took its own";
     for (int k = 0; k < names::kBedPlaceCount; ++k) EXPECT_TRUE(world.find(names::bedPlace(k))) << k;
     EXPECT_GT(countWith<GenerateEvnironment>(), 20);
     EXPECT_GT(countWith<GrassDirtScale>(), 20);
@@ -193,7 +193,8 @@ TEST_F(GameSceneTest, OddProfileValuesStillGiveAMatch) {
     for (const Case& c : cases) {
         World w{8};
         MemoryStore s;
-        for (int k = profile::kFirstSkill; k <= profile::kLastSkill; ++k) s.setInt(profile::skillKey(k), c.skill);
+        for (int k = profile::kFirstSkill; k <= profile::kLastSkill; ++k)
+            s.setInt(profile::skillKey(k), c.skill);
         s.setInt(profile::kCrowdBonus, c.crowdBonus);
         s.setInt(profile::kCurSkin, c.curSkin);
         s.setString(profile::kNickname, std::string(300, 'x'));

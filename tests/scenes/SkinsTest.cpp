@@ -1,5 +1,3 @@
-#include "scenes/Skins.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/Skins.h"
 
 namespace hr::test {
 namespace {

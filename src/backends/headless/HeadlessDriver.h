@@ -13,7 +13,8 @@ public:
     // Called before each frame with the frame's number (0 first) to set pointer and axes.
     using InputScript = std::function<void(uint64_t frame, Input& input)>;
 
-    explicit HeadlessDriver(World& world, float frameTime = 1.0f / 60.0f) : world_(world), frameTime_(frameTime) {}
+    explicit HeadlessDriver(World& world, float frameTime = 1.0f / 60.0f)
+        : world_(world), frameTime_(frameTime) {}
 
     void setInputScript(InputScript script) { script_ = std::move(script); }
     float frameTime() const { return frameTime_; }

@@ -30,7 +30,8 @@ void AudioMixer::apply(const AudioEvent& e) {
     }
     float pitch = std::clamp(e.pitch, 0.05f, 8.0f);
     const AudioClip* clip = it->second.get();
-    voices_.push_back({e.source, clip, 0.0, double(pitch) * clip->sampleRate / outputRate_, e.volume, e.loop});
+    voices_.push_back(
+        {e.source, clip, 0.0, double(pitch) * clip->sampleRate / outputRate_, e.volume, e.loop});
 }
 
 void AudioMixer::mix(float* out, int frames, int channels) {
@@ -54,11 +55,14 @@ void AudioMixer::mix(float* out, int frames, int channels) {
             v.position += v.step;
         }
     }
-    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= double(v.clip->samples.size()); });
+    std::erase_if(voices_,
+                  [](const Voice& v) { return !v.loop && v.position >= double(v.clip->samples.size()); });
     // A gentle limiter: many voices at once bend instead of clipping harshly.
     for (int i = 0; i < frames * channels; ++i) {
         float x = out[i];
-        out[i] = std::fabs(x) <= 0.8f ? x : std::copysign(0.8f + 0.2f * std::tanh((std::fabs(x) - 0.8f) / 0.2f), x);
+        out[i] = std::fabs(x) <= 0.8f
+                     ? x
+                     : std::copysign(0.8f + 0.2f * std::tanh((std::fabs(x) - 0.8f) / 0.2f), x);
     }
 }
 

@@ -41,7 +41,8 @@ float voiced(double phase, double pitch, Vowel v, int sampleRate) {
     for (int h = 1; h <= 24; ++h) {
         double f = pitch * h;
         if (f > sampleRate * 0.45) break;
-        double w1 = std::exp(-std::pow((f - v.f1) / 180.0, 2)), w2 = 0.6 * std::exp(-std::pow((f - v.f2) / 260.0, 2));
+        double w1 = std::exp(-std::pow((f - v.f1) / 180.0, 2)),
+               w2 = 0.6 * std::exp(-std::pow((f - v.f2) / 260.0, 2));
         double weight = (w1 + w2 + 0.08) / h;
         s += float(weight * std::sin(phase * h));
     }
@@ -63,8 +64,8 @@ void normalize(std::vector<float>& s, float peak) {
 }
 
 // A voiced syllable whose pitch follows `contour(t01)` (a multiple of `base`), through `vowel`.
-std::vector<float> syllable(double seconds, int rate, double base, Vowel vowel, const std::function<double(double)>& contour,
-                            double vibrato = 0) {
+std::vector<float> syllable(double seconds, int rate, double base, Vowel vowel,
+                            const std::function<double(double)>& contour, double vibrato = 0) {
     double phase = 0;
     return render(seconds, rate, [&](double t) {
         double u = t / seconds;
@@ -83,10 +84,12 @@ std::vector<float> cheer(int rate) {
     for (int layer = 0; layer < 3; ++layer)
         for (int s = 0; s < 2; ++s) {
             double base = (s == 0 ? 330 : 420) * detune[layer];
-            auto part = syllable(lengths[s], rate, base, kOo,
-                                 [s](double u) { return s == 0 ? 1.0 + 0.35 * u : 1.0 + 0.5 * std::sin(u * 2.2); }, 0.02);
+            auto part = syllable(
+                lengths[s], rate, base, kOo,
+                [s](double u) { return s == 0 ? 1.0 + 0.35 * u : 1.0 + 0.5 * std::sin(u * 2.2); }, 0.02);
             size_t at = size_t((starts[s] + 0.012 * layer) * rate);
-            for (size_t i = 0; i < part.size() && at + i < out.size(); ++i) out[at + i] += part[i] * (layer == 0 ? 1.0f : 0.5f);
+            for (size_t i = 0; i < part.size() && at + i < out.size(); ++i)
+                out[at + i] += part[i] * (layer == 0 ? 1.0f : 0.5f);
         }
     return out;
 }
@@ -123,10 +126,14 @@ std::vector<float> voice(int k, int rate) {
     double length = 0.14 + 0.02 * (k % 3);
     return syllable(length, rate, base, vowels[k % 4], [shape](double u) {
         switch (shape) {
-            case 0: return 1.0 + 0.5 * u;                       // up, a question
-            case 1: return 1.3 - 0.4 * u;                       // down
-            case 2: return 1.0 + 0.4 * std::sin(u * 3.14159);   // up and down
-            default: return 1.0 + 0.25 * std::sin(u * 12.0);    // a warble
+            case 0:
+                return 1.0 + 0.5 * u;  // up, a question
+            case 1:
+                return 1.3 - 0.4 * u;  // down
+            case 2:
+                return 1.0 + 0.4 * std::sin(u * 3.14159);  // up and down
+            default:
+                return 1.0 + 0.25 * std::sin(u * 12.0);  // a warble
         }
     });
 }
@@ -146,7 +153,8 @@ std::vector<float> eat(int rate) {
         double pitch = 380 + 900 * t / 0.13;
         phase += kTau * pitch / rate;
         float pop = float(std::exp(-t * 300)) * 0.5f;
-        return (float(std::sin(phase)) + 0.3f * float(std::sin(2 * phase))) * envelope(t, 0.13, 0.004, 0.05) + pop;
+        return (float(std::sin(phase)) + 0.3f * float(std::sin(2 * phase))) * envelope(t, 0.13, 0.004, 0.05) +
+               pop;
     });
 }
 
@@ -213,8 +221,9 @@ std::vector<float> music(int rate) {
         size_t n = size_t((kick ? 0.12 : 0.03) * rate);
         for (size_t j = 0; j < n && a + j < out.size(); ++j) {
             double t = double(j) / rate;
-            float s = kick ? float(std::sin(kTau * (60 + 80 * std::exp(-t * 30)) * t) * std::exp(-t * 25)) * 0.5f
-                           : noise.next() * float(std::exp(-t * 120)) * 0.12f;
+            float s =
+                kick ? float(std::sin(kTau * (60 + 80 * std::exp(-t * 30)) * t) * std::exp(-t * 25)) * 0.5f
+                     : noise.next() * float(std::exp(-t * 120)) * 0.12f;
             out[a + j] += s;
         }
     }
@@ -235,14 +244,22 @@ const std::vector<std::string>& synthClipNames() {
 AudioClip synthesizeClip(std::string_view name, int rate) {
     AudioClip clip;
     clip.sampleRate = rate;
-    if (name == "cheer") clip.samples = cheer(rate);
-    else if (name == "ouch") clip.samples = ouch(rate);
-    else if (name == "defeat") clip.samples = defeat(rate);
-    else if (name == "music") clip.samples = music(rate);
-    else if (name == "click") clip.samples = click(rate);
-    else if (name == "eat") clip.samples = eat(rate);
-    else if (name == "boost") clip.samples = boost(rate);
-    else if (name == "absorb") clip.samples = absorb(rate);
+    if (name == "cheer")
+        clip.samples = cheer(rate);
+    else if (name == "ouch")
+        clip.samples = ouch(rate);
+    else if (name == "defeat")
+        clip.samples = defeat(rate);
+    else if (name == "music")
+        clip.samples = music(rate);
+    else if (name == "click")
+        clip.samples = click(rate);
+    else if (name == "eat")
+        clip.samples = eat(rate);
+    else if (name == "boost")
+        clip.samples = boost(rate);
+    else if (name == "absorb")
+        clip.samples = absorb(rate);
     else if (name.starts_with("voice")) {
         int k = 0;
         for (char c : name.substr(5)) {

@@ -76,7 +76,8 @@ bool FontAtlas::load(const std::vector<std::string>& candidates, bool scanSystem
         return false;
     }
     if (candidates.empty() || path_ != candidates.front())
-        log::debug("FONT: " + (candidates.empty() ? std::string("no font named") : candidates.front() + " unreadable") +
+        log::debug("FONT: " +
+                   (candidates.empty() ? std::string("no font named") : candidates.front() + " unreadable") +
                    "; using " + path_);
 
     int ascent, descent, gap;
@@ -113,7 +114,8 @@ bool FontAtlas::place(int w, int h, const uint8_t* src, GlyphQuad& g) {
         if (!spot) return false;
     }
     for (int y = 0; y < h; ++y)
-        std::copy(src + size_t(y) * w, src + size_t(y) * w + w, pixels_.begin() + (size_t(spot->y + y) * kAtlasSize + spot->x));
+        std::copy(src + size_t(y) * w, src + size_t(y) * w + w,
+                  pixels_.begin() + (size_t(spot->y + y) * kAtlasSize + spot->x));
     float s = float(kAtlasSize);
     g.u0 = float(spot->x) / s, g.v0 = float(spot->y) / s;
     g.u1 = float(spot->x + w) / s, g.v1 = float(spot->y + h) / s;
@@ -171,7 +173,8 @@ GlyphQuad FontAtlas::rasterize(char32_t cp) {
     stbtt_GetGlyphHMetrics(&font_->info, index, &advance, &bearing);
     g.advance = float(advance) * pixelScale_ / lineHeightPx_;
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&font_->info, pixelScale_, index, kPadding, 128, kDistanceScale, &w, &h, &xoff, &yoff);
+    unsigned char* sdf = stbtt_GetGlyphSDF(&font_->info, pixelScale_, index, kPadding, 128, kDistanceScale,
+                                           &w, &h, &xoff, &yoff);
     if (!sdf) return g;  // a blank glyph such as a space
     g.visible = place(w, h, sdf, g);
     stbtt_FreeSDF(sdf, nullptr);

@@ -66,9 +66,9 @@ private:
 
     std::unique_ptr<Font> font_;
     std::string path_;
-    float pixelScale_ = 1;    // font units to pixels
+    float pixelScale_ = 1;  // font units to pixels
     float lineHeightPx_ = 40;
-    float baselineY_ = 0;     // of the baseline above the line's centre, in line heights
+    float baselineY_ = 0;  // of the baseline above the line's centre, in line heights
     std::vector<uint8_t> pixels_;
     AtlasPacker packer_;
     std::unordered_map<char32_t, GlyphQuad> glyphs_;

@@ -55,7 +55,8 @@ std::array<float, 4> opaqueBounds(const ImageData& img) {
                 x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
             }
     if (x1 < 0) return {0, 0, 0, 0};
-    x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1), x1 = std::min(img.width, x1 + 2), y1 = std::min(img.height, y1 + 2);
+    x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1), x1 = std::min(img.width, x1 + 2),
+    y1 = std::min(img.height, y1 + 2);
     return {float(x0) / float(img.width), float(y0) / float(img.height), float(x1) / float(img.width),
             float(y1) / float(img.height)};
 }
@@ -85,9 +86,11 @@ bool GlRenderer::init() {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, r)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex2D, r)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, mode)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex2D, mode)));
     glBindVertexArray(0);
 
     glGenTextures(1, &atlasTexture_);
@@ -96,9 +99,11 @@ bool GlRenderer::init() {
     if (!font_.hasFont()) font_.loadDefault();
 
     auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
-    mesh_ = {at(meshProgram_, "u_viewProj"),  at(meshProgram_, "u_lightDir"),  at(meshProgram_, "u_lightColor"),
-             at(meshProgram_, "u_skyAmbient"), at(meshProgram_, "u_groundAmbient"), at(meshProgram_, "u_unlit"),
-             at(meshProgram_, "u_cameraPos"), at(meshProgram_, "u_fogColor"),  at(meshProgram_, "u_fogRange")};
+    mesh_ = {at(meshProgram_, "u_viewProj"),      at(meshProgram_, "u_lightDir"),
+             at(meshProgram_, "u_lightColor"),    at(meshProgram_, "u_skyAmbient"),
+             at(meshProgram_, "u_groundAmbient"), at(meshProgram_, "u_unlit"),
+             at(meshProgram_, "u_cameraPos"),     at(meshProgram_, "u_fogColor"),
+             at(meshProgram_, "u_fogRange")};
     shadowViewProj_ = at(shadowProgram_, "u_viewProj");
     quadViewProj_ = at(quadProgram_, "u_viewProj");
     glUseProgram(quadProgram_);
@@ -143,14 +148,17 @@ GlRenderer::GpuMesh* GlRenderer::gpuMesh(MeshId id) {
     glGenBuffers(1, &m.indices);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data->vertices.size() * sizeof(Vertex)), data->vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data->indices.size() * sizeof(uint32_t)), data->indices.data(),
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data->vertices.size() * sizeof(Vertex)), data->vertices.data(),
                  GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data->indices.size() * sizeof(uint32_t)),
+                 data->indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     return &meshes_.emplace(id, m).first->second;
 }
@@ -163,7 +171,9 @@ void GlRenderer::ensureAtlas() {
     for (SpriteId id = 1; SpriteLibrary::get(id); ++id)
         if (SpriteLibrary::get(id)->width > 0 && SpriteLibrary::get(id)->height > 0) ids.push_back(id);
     // Tallest first packs shelves tightly.
-    std::sort(ids.begin(), ids.end(), [](SpriteId a, SpriteId b) { return SpriteLibrary::get(a)->height > SpriteLibrary::get(b)->height; });
+    std::sort(ids.begin(), ids.end(), [](SpriteId a, SpriteId b) {
+        return SpriteLibrary::get(a)->height > SpriteLibrary::get(b)->height;
+    });
 
     // Sprites take the top rows of the atlas, as many as they need; the glyphs the rows below.
     int spriteRows = 256;
@@ -179,12 +189,14 @@ void GlRenderer::ensureAtlas() {
                 fits = false;
                 break;
             }
-            placed.push_back({id, {spot->x + kSpritePadding / 2, spot->y + kSpritePadding / 2, img->width, img->height}});
+            placed.push_back(
+                {id, {spot->x + kSpritePadding / 2, spot->y + kSpritePadding / 2, img->width, img->height}});
         }
         if (fits) break;
     }
     spriteRows = std::min(spriteRows, kMaxSpriteRows);
-    if (placed.size() < ids.size()) log::error("RENDER: the sprites do not fit the atlas; some are not drawn");
+    if (placed.size() < ids.size())
+        log::error("RENDER: the sprites do not fit the atlas; some are not drawn");
     spriteRows_ = spriteRows;
     atlasHeight_ = spriteRows + FontAtlas::kAtlasSize;
 
@@ -198,8 +210,8 @@ void GlRenderer::ensureAtlas() {
         for (int y = 0; y < img->height; ++y)
             std::memcpy(&atlasPixels_[(size_t(rect.y + y) * size_t(kAtlasWidth) + size_t(rect.x)) * 4],
                         &img->rgba[size_t(y) * size_t(img->width) * 4], size_t(img->width) * 4);
-        SpriteRect r{(float(rect.x) + 0.5f) / w, (float(rect.y) + 0.5f) / h, (float(rect.x + rect.width) - 0.5f) / w,
-                     (float(rect.y + rect.height) - 0.5f) / h};
+        SpriteRect r{(float(rect.x) + 0.5f) / w, (float(rect.y) + 0.5f) / h,
+                     (float(rect.x + rect.width) - 0.5f) / w, (float(rect.y + rect.height) - 0.5f) / h};
         r.trim = opaqueBounds(*img);
         spriteRects_[id] = r;
     }
@@ -207,7 +219,8 @@ void GlRenderer::ensureAtlas() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasWidth, atlasHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlasPixels_.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasWidth, atlasHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 atlasPixels_.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -236,8 +249,8 @@ void GlRenderer::uploadGlyphs() {
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, kAtlasWidth);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, spriteRows_, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, GL_RGBA, GL_UNSIGNED_BYTE,
-                    &atlasPixels_[size_t(spriteRows_) * size_t(kAtlasWidth) * 4]);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, spriteRows_, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, GL_RGBA,
+                    GL_UNSIGNED_BYTE, &atlasPixels_[size_t(spriteRows_) * size_t(kAtlasWidth) * 4]);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glGenerateMipmap(GL_TEXTURE_2D);
     font_.markUploaded();
@@ -266,7 +279,8 @@ void GlRenderer::bindInstanceAttributes(size_t first) {
         glVertexAttribDivisor(2 + i, 1);
     }
     glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
     glVertexAttribDivisor(6, 1);
 }
 
@@ -280,7 +294,8 @@ void GlRenderer::drawBatch(const InstanceBatch& b) {
     glUniform1f(mesh_.unlit, b.material.unlit ? 1.0f : 0.0f);
     glFrontFace(b.mirrored ? GL_CW : GL_CCW);
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(size_t(sm.firstIndex) * sizeof(uint32_t)), GLsizei(b.instanceCount));
+                            reinterpret_cast<void*>(size_t(sm.firstIndex) * sizeof(uint32_t)),
+                            GLsizei(b.instanceCount));
     ++stats_.drawCalls;
     stats_.triangles += int64_t(sm.indexCount / 3) * b.instanceCount;
 }
@@ -298,11 +313,13 @@ void GlRenderer::collectParticles(World& world) {
                 if (col.a <= 0.01f) continue;
                 float size = e->size * (1.0f - 0.35f * t);
                 // Tumbling makes the little cubes sparkle as the light catches their faces.
-                Quat spin = Quat::euler(p.age * 420.0f + p.velocity.x * 40.0f, p.age * 300.0f + p.velocity.z * 40.0f, 0);
+                Quat spin = Quat::euler(p.age * 420.0f + p.velocity.x * 40.0f,
+                                        p.age * 300.0f + p.velocity.z * 40.0f, 0);
                 Mat4 m = modelMatrix(p.position, spin, {size, size, size});
                 ParticleInstance pi{};
                 std::memcpy(pi.data.model, m.data(), sizeof pi.data.model);
-                pi.data.color[0] = col.r, pi.data.color[1] = col.g, pi.data.color[2] = col.b, pi.data.color[3] = col.a;
+                pi.data.color[0] = col.r, pi.data.color[1] = col.g, pi.data.color[2] = col.b,
+                pi.data.color[3] = col.a;
                 pi.layer = o.layer();
                 particles_.push_back(pi);
             }
@@ -339,8 +356,8 @@ void GlRenderer::addVertex(const Mat4& m, float x, float y, float u, float v, Co
     quadVertices_.push_back(out);
 }
 
-void GlRenderer::addSprite(const Mat4& model, SpriteId sprite, Color color, Vec2 size, float fill, bool radial,
-                           bool solidWhenEmpty) {
+void GlRenderer::addSprite(const Mat4& model, SpriteId sprite, Color color, Vec2 size, float fill,
+                           bool radial, bool solidWhenEmpty) {
     if (color.a <= 0) return;
     SpriteRect rect{0, 0, 1, 1, {0, 0, 1, 1}};
     float mode = 0;
@@ -367,17 +384,19 @@ void GlRenderer::addSprite(const Mat4& model, SpriteId sprite, Color color, Vec2
     emit(u0, v1), emit(u1, v0), emit(u0, v0);
 }
 
-float GlRenderer::addText(const Mat4& model, const std::string& text, Color color, float cs, TextAnchor anchor,
-                          bool outline, Vec2 offset) {
+float GlRenderer::addText(const Mat4& model, const std::string& text, Color color, float cs,
+                          TextAnchor anchor, bool outline, Vec2 offset) {
     if (text.empty() || color.a <= 0) return 0;
     std::u32string cps = utf8::decode(text);
-    TextBlock block = layoutText(cps, [&](char32_t c) { return font_.advance(c); }, anchor);
+    TextBlock block = layoutText(
+        cps, [&](char32_t c) { return font_.advance(c); }, anchor);
     const float mode = outline ? 3.0f : 2.0f;
     for (const PlacedChar& pc : block.chars) {
         GlyphQuad g = font_.glyph(pc.codepoint);
         if (!g.visible) continue;
         // From the font's own atlas to its place in the shared one.
-        const float su = float(FontAtlas::kAtlasSize) / float(kAtlasWidth), sv = float(FontAtlas::kAtlasSize) / float(atlasHeight_);
+        const float su = float(FontAtlas::kAtlasSize) / float(kAtlasWidth),
+                    sv = float(FontAtlas::kAtlasSize) / float(atlasHeight_);
         const float v0 = float(spriteRows_) / float(atlasHeight_);
         g.u0 *= su, g.u1 *= su, g.v0 = v0 + g.v0 * sv, g.v1 = v0 + g.v1 * sv;
         float x0 = (pc.x + g.x0) * cs + offset.x, x1 = (pc.x + g.x1) * cs + offset.x;
@@ -435,8 +454,8 @@ void GlRenderer::drawCamera(World& world, Camera& cam, bool firstCamera) {
         if (auto* mr = dynamic_cast<const MeshRenderer*>(r)) {
             const MeshData* md = MeshLibrary::get(mr->mesh());
             if (!md) continue;
-            items_.push_back({mr->mesh(), uint32_t(md->subMeshes.size()), mr->materials.data(), uint32_t(mr->materials.size()),
-                              worldMatrix(o)});
+            items_.push_back({mr->mesh(), uint32_t(md->subMeshes.size()), mr->materials.data(),
+                              uint32_t(mr->materials.size()), worldMatrix(o)});
             if (mr->castShadow && !cam.orthographic)
                 if (auto s = blobShadow(world.render().boundsOf(*r))) shadows_.push_back(*s);
             continue;
@@ -455,7 +474,9 @@ void GlRenderer::drawCamera(World& world, Camera& cam, bool firstCamera) {
             addTextField(model, *f);
         }
         const auto count = uint32_t(quadVertices_.size()) - first;
-        if (count) quadItems_.push_back({r->sortingOrder, dot(o.position() - camPos, camForward), order, first, count});
+        if (count)
+            quadItems_.push_back(
+                {r->sortingOrder, dot(o.position() - camPos, camForward), order, first, count});
     }
 
     BatchSet set = buildInstanceBatches(items_);
@@ -509,8 +530,8 @@ void GlRenderer::drawCamera(World& world, Camera& cam, bool firstCamera) {
             glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, viewProj.data());
             glBindVertexArray(plane->vao);
             bindInstanceAttributes(shadowFirst);
-            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(plane->data->indices.size()), GL_UNSIGNED_INT, nullptr,
-                                    GLsizei(shadows_.size()));
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(plane->data->indices.size()), GL_UNSIGNED_INT,
+                                    nullptr, GLsizei(shadows_.size()));
             ++stats_.drawCalls;
             stats_.triangles += int64_t(plane->data->indices.size() / 3) * int64_t(shadows_.size());
         }
@@ -524,8 +545,8 @@ void GlRenderer::drawCamera(World& world, Camera& cam, bool firstCamera) {
             glBindVertexArray(cube->vao);
             bindInstanceAttributes(particleFirst);
             glUniform1f(mesh_.unlit, 0.55f);
-            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(cube->data->indices.size()), GL_UNSIGNED_INT, nullptr,
-                                    GLsizei(particleCount));
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(cube->data->indices.size()), GL_UNSIGNED_INT,
+                                    nullptr, GLsizei(particleCount));
             ++stats_.drawCalls;
             stats_.triangles += int64_t(cube->data->indices.size() / 3) * int64_t(particleCount);
         }
@@ -539,7 +560,8 @@ void GlRenderer::drawCamera(World& world, Camera& cam, bool firstCamera) {
         });
         sortedQuads_.clear();
         for (const QuadItem& q : quadItems_)
-            sortedQuads_.insert(sortedQuads_.end(), quadVertices_.begin() + q.first, quadVertices_.begin() + q.first + q.count);
+            sortedQuads_.insert(sortedQuads_.end(), quadVertices_.begin() + q.first,
+                                quadVertices_.begin() + q.first + q.count);
         uploadGlyphs();
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, atlasTexture_);

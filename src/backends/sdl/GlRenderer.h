@@ -61,12 +61,12 @@ private:
         const MeshData* data = nullptr;
     };
     struct SpriteRect {
-        float u0, v0, u1, v1;           // the whole image in the atlas
-        std::array<float, 4> trim;      // its opaque part: u0, v0, u1, v1 over the image
+        float u0, v0, u1, v1;       // the whole image in the atlas
+        std::array<float, 4> trim;  // its opaque part: u0, v0, u1, v1 over the image
     };
     struct QuadItem {
         int sortingOrder;
-        float depth;  // distance along the camera's view
+        float depth;     // distance along the camera's view
         uint32_t order;  // registration order, for a stable sort
         uint32_t first, count;
     };
@@ -82,10 +82,11 @@ private:
     void collectParticles(World& world);
 
     // 2D geometry appended to quadVertices_, in the object's x-y plane (model matrix).
-    void addSprite(const Mat4& model, SpriteId sprite, Color color, Vec2 size, float fill, bool radial, bool solidWhenEmpty);
+    void addSprite(const Mat4& model, SpriteId sprite, Color color, Vec2 size, float fill, bool radial,
+                   bool solidWhenEmpty);
     // Returns the width of the widest line, in world units before the model's scale.
-    float addText(const Mat4& model, const std::string& text, Color color, float characterSize, TextAnchor anchor,
-                  bool outline, Vec2 offset = {});
+    float addText(const Mat4& model, const std::string& text, Color color, float characterSize,
+                  TextAnchor anchor, bool outline, Vec2 offset = {});
     void addTextField(const Mat4& model, const TextInputField& field);
     void addVertex(const Mat4& model, float x, float y, float u, float v, Color color, float mode);
 

@@ -22,12 +22,16 @@ double RunStats::median(std::vector<double> v) {
 }
 
 std::string RunStats::summary() const {
-    auto maxOf = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
+    auto maxOf = [](const std::vector<double>& v) {
+        return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+    };
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "stats: %zu frames, draw calls/frame median %.0f (max %.0f), triangles/frame median %.0f (max %.0f), "
-                  "frame time median %.2f ms",
-                  frames(), median(drawCalls_), maxOf(drawCalls_), median(triangles_), maxOf(triangles_), median(frameMs_));
+    std::snprintf(
+        line, sizeof line,
+        "stats: %zu frames, draw calls/frame median %.0f (max %.0f), triangles/frame median %.0f (max %.0f), "
+        "frame time median %.2f ms",
+        frames(), median(drawCalls_), maxOf(drawCalls_), median(triangles_), maxOf(triangles_),
+        median(frameMs_));
     return line;
 }
 

@@ -1,7 +1,7 @@
 #include "backends/sdl/SdlApp.h"
 
-#include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 
 #include <chrono>
 #include <cstdio>
@@ -99,7 +99,8 @@ bool Session::createContext() {
     for (bool multisample : {!screenshotMode(), false}) {
         requestContext(multisample);
         if (!window_)
-            window_ = SDL_CreateWindow("Herd Rush", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width, config_.height,
+            window_ = SDL_CreateWindow("Herd Rush", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       config_.width, config_.height,
                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) return false;
         context_ = SDL_GL_CreateContext(window_);
@@ -120,9 +121,11 @@ int Session::open() {
 #endif
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noWindow(std::string("SDL video: ") + SDL_GetError());
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return noWindow(std::string("SDL video: ") + SDL_GetError());
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!screenshotMode() && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+    if (!screenshotMode() && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
         return noWindow(std::string("only the ") + driver + " video driver is available");
     if (!createContext()) {
         // Some X servers give GL ES only through EGL.
@@ -130,11 +133,13 @@ int Session::open() {
         if (!createContext()) return noWindow(std::string("no OpenGL ES 3.0 context: ") + SDL_GetError());
     }
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (!isEs3(version)) return noWindow(std::string("no OpenGL ES 3.0 context (got ") + (version ? version : "none") + ")");
+    if (!isEs3(version))
+        return noWindow(std::string("no OpenGL ES 3.0 context (got ") + (version ? version : "none") + ")");
     SDL_GL_SetSwapInterval(screenshotMode() ? 0 : 1);
     registerBuiltinSprites();
     if (!renderer_.init()) return noWindow("the renderer could not start on this GL ES context");
-    log::debug(std::string("RENDER: ") + version + " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    log::debug(std::string("RENDER: ") + version + " on " +
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
     audio::setBusEnabled(true);
     if (config_.sound && !screenshotMode()) audio_.open();
@@ -142,7 +147,8 @@ int Session::open() {
     SDL_GetWindowSize(window_, &windowW_, &windowH_);
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
     world_.input().setScreenSize({float(drawableW_), float(drawableH_)});
-    if (screenshotMode() && !createScreenshotTarget()) return noWindow("no off-screen target for the screenshot");
+    if (screenshotMode() && !createScreenshotTarget())
+        return noWindow("no off-screen target for the screenshot");
     world_.setDrawHook([this](World& w) {
         if (hidden_) return;
         if (target_.fbo[0]) {
@@ -252,9 +258,12 @@ void Session::handle(const SDL_Event& e) {
         case SDL_FINGERUP: {
             Vec2 p{e.tfinger.x * float(drawableW_), (1.0f - e.tfinger.y) * float(drawableH_)};
             auto id = static_cast<int64_t>(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN) pointer_.fingerDown(id, p);
-            else if (e.type == SDL_FINGERUP) pointer_.fingerUp(id, p);
-            else pointer_.fingerMove(id, p);
+            if (e.type == SDL_FINGERDOWN)
+                pointer_.fingerDown(id, p);
+            else if (e.type == SDL_FINGERUP)
+                pointer_.fingerUp(id, p);
+            else
+                pointer_.fingerMove(id, p);
             break;
         }
         default:
@@ -279,8 +288,10 @@ void Session::feedInput(uint64_t frame) {
     bool typing = textinput::focused(world_) != nullptr;
     if (typing != textInputOn_) {
         textInputOn_ = typing;
-        if (typing) SDL_StartTextInput();
-        else SDL_StopTextInput();
+        if (typing)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
     }
 
     float h = 0, v = 0;

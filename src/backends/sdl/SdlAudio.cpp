@@ -20,7 +20,8 @@ bool SdlAudio::open() {
     want.samples = 1024;
     want.callback = &SdlAudio::callback;
     want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (!device_) {
         log::error(std::string("AUDIO: no audio device (") + SDL_GetError() + "); playing silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -77,11 +77,13 @@ std::unique_ptr<KeyValueStore> replaceDamaged(const std::string& path, const std
     const std::string damaged = "STORE: " + path + " is damaged (" + reason + ")";
     const std::string aside = freeAsideName(path);
     std::string failure;
-    if (!moveAside(path, aside, failure)) return inMemory(damaged + " and cannot be moved aside (" + failure + ")");
+    if (!moveAside(path, aside, failure))
+        return inMemory(damaged + " and cannot be moved aside (" + failure + ")");
 
     SqliteStore::OpenResult fresh = SqliteStore::open(path);
     if (!fresh.store) {
-        return inMemory(damaged + "; moved it to " + aside + " but cannot create a new one (" + fresh.reason + ")");
+        return inMemory(damaged + "; moved it to " + aside + " but cannot create a new one (" + fresh.reason +
+                        ")");
     }
     log::error(damaged + "; moved it to " + aside + " and started an empty profile");
     return std::move(fresh.store);

@@ -60,7 +60,7 @@ std::string columnText(sqlite3_stmt* statement, int column) {
 int32_t toInt32(sqlite3_int64 value) {
     // Only a hand-edited file can hold a wider number; clamp it rather than wrap it.
     return static_cast<int32_t>(std::clamp<sqlite3_int64>(value, std::numeric_limits<int32_t>::min(),
-                                                           std::numeric_limits<int32_t>::max()));
+                                                          std::numeric_limits<int32_t>::max()));
 }
 
 // Runs a fixed statement (no parameters) and hands back the first column of its first row.

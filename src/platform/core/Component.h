@@ -118,7 +118,7 @@ public:
     }
 
     bool handleMessage(std::string_view name, const MessageArg& arg) override {
-        if constexpr (requires(MessageTable<Derived>& t) { Derived::messages(t); }) {
+        if constexpr (requires(MessageTable<Derived> & t) { Derived::messages(t); }) {
             static const MessageTable<Derived> table = [] {
                 MessageTable<Derived> t;
                 Derived::messages(t);

@@ -76,7 +76,8 @@ void GameObject::setParent(ObjectRef parent, bool keepWorldPose) {
         setRotation(worldRot);
         setPosition(worldPos);
         Vec3 ps = newParent ? newParent->lossyScale() : Vec3::one();
-        localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+        localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                       ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                        ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
     }
     markPoseChanged();
@@ -215,7 +216,8 @@ ObjectRef Component::objectRef() const { return owner_->ref(); }
 void Component::setEnabled(bool enabled) {
     bool changed = enabled_ != enabled;
     enabled_ = enabled;
-    if (changed && !removed_ && owner_ && !owner_->isPlaceholder() && !owner_->isTemplate()) onEnabledChanged();
+    if (changed && !removed_ && owner_ && !owner_->isPlaceholder() && !owner_->isTemplate())
+        onEnabledChanged();
     // A component that has not started yet waits for Start again once it is switched back on.
     if (enabled && !started_ && !startQueued_ && !removed_ && owner_ && !owner_->isPlaceholder() &&
         !owner_->isTemplate())

@@ -155,7 +155,7 @@ private:
     bool survivesLoads_ : 1 = false;
     bool pendingRemoval_ : 1 = false;
     bool hasChildren_ : 1 = false;  // children_ is not empty, known without reading it
-    uint8_t layer_ = 0;              // read with the pose by physics and visibility
+    uint8_t layer_ = 0;             // read with the pose by physics and visibility
     uint32_t poseVersion_ = 0;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();

@@ -16,8 +16,8 @@ class Joystick : public Behaviour<Joystick> {
 public:
     ObjectRef base;
     ObjectRef stick;
-    float radius = 90.0f;          // pixels
-    float activeAreaTop = 0.75f;   // fraction of the screen height a touch may start below
+    float radius = 90.0f;            // pixels
+    float activeAreaTop = 0.75f;     // fraction of the screen height a touch may start below
     Vec2 restPosition{0.5f, 0.16f};  // where the base rests, as fractions of the screen size
 
     void Start() override;

@@ -33,8 +33,10 @@ public:
     }
     void on(std::string name, void (T::*fn)(float)) {
         handlers_[std::move(name)] = [fn](T& self, const MessageArg& a) {
-            if (auto* v = std::get_if<float>(&a)) (self.*fn)(*v);
-            else if (auto* i = std::get_if<int>(&a)) (self.*fn)(static_cast<float>(*i));
+            if (auto* v = std::get_if<float>(&a))
+                (self.*fn)(*v);
+            else if (auto* i = std::get_if<int>(&a))
+                (self.*fn)(static_cast<float>(*i));
         };
     }
     void on(std::string name, void (T::*fn)(const std::string&)) {

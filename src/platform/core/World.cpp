@@ -105,7 +105,8 @@ void World::copyTree(GameObject& original, ObjectRef newParent, RefRemapScope::M
         if (GameObject* child = k.get()) copyTree(*child, copy.ref(), map, pairs);
 }
 
-ObjectRef World::instantiate(ObjectRef originalRef, const Vec3& position, const Quat& rotation, ObjectRef parent) {
+ObjectRef World::instantiate(ObjectRef originalRef, const Vec3& position, const Quat& rotation,
+                             ObjectRef parent) {
     GameObject* original = originalRef.get();
     if (!original) return {};
     RefRemapScope::Map map;
@@ -204,8 +205,9 @@ void World::indexName(GameObject& obj, const std::string& oldName) {
     }
     // Keep the list ordered by age so that look-ups find the oldest object of a name.
     auto& list = byName_[obj.name_];
-    auto pos = std::upper_bound(list.begin(), list.end(), obj.serial_,
-                                [this](uint64_t serial, uint32_t idx) { return serial < slots_[idx].object->serial_; });
+    auto pos = std::upper_bound(list.begin(), list.end(), obj.serial_, [this](uint64_t serial, uint32_t idx) {
+        return serial < slots_[idx].object->serial_;
+    });
     list.insert(pos, obj.index_);
 }
 
@@ -487,7 +489,8 @@ void World::flushRemovals() {
             c->onDetach();
             if ((c->callbackMask() & kCbContacts) && owner->contactListeners_ > 0) --owner->contactListeners_;
             auto& list = owner->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
+                       list.end());
         }
         std::vector<ObjectRef> objs;
         objs.swap(pendingRemovals_);
@@ -506,11 +509,14 @@ void World::removeNow(GameObject& obj) {
         if (c->slotUpdate_ >= 0) updates_.slots[c->slotUpdate_] = nullptr, ++nullSlots_;
         if (c->slotLate_ >= 0) lates_.slots[c->slotLate_] = nullptr, ++nullSlots_;
         if (c->slotFixed_ >= 0) fixeds_.slots[c->slotFixed_] = nullptr, ++nullSlots_;
-        if (!c->started_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(), static_cast<Component*>(nullptr));
+        if (!c->started_)
+            std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(),
+                         static_cast<Component*>(nullptr));
         if (c->awoken_) c->OnDestroy();
         c->onDetach();
     }
-    pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), nullptr), pendingStarts_.end());
+    pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), nullptr),
+                         pendingStarts_.end());
     if (GameObject* p = obj.parent_) {
         auto& siblings = p->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), obj.ref()), siblings.end());
@@ -533,7 +539,9 @@ void World::removeNow(GameObject& obj) {
 }
 
 void World::compactLists() {
-    if (nullSlots_ < 256 || nullSlots_ * 4 < updates_.slots.size() + lates_.slots.size() + fixeds_.slots.size()) return;
+    if (nullSlots_ < 256 ||
+        nullSlots_ * 4 < updates_.slots.size() + lates_.slots.size() + fixeds_.slots.size())
+        return;
     auto compact = [](CallList& list, int32_t Component::*slot) {
         size_t kept = 0;
         for (size_t i = 0; i < list.slots.size(); ++i)

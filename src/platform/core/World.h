@@ -43,7 +43,8 @@ public:
     GameObject& createTemplate(std::string name);
     // Copies an object tree (template or live object) with its components; references that point
     // into the copied tree are remapped to the copy. The copy's root is named original + "(Clone)".
-    ObjectRef instantiate(ObjectRef original, const Vec3& position, const Quat& rotation, ObjectRef parent = {});
+    ObjectRef instantiate(ObjectRef original, const Vec3& position, const Quat& rotation,
+                          ObjectRef parent = {});
     ObjectRef instantiate(ObjectRef original);
     // Removal at the end of this frame, or after `delay` seconds of game time.
     void destroy(ObjectRef object, float delay = 0.0f);

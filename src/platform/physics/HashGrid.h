@@ -104,7 +104,8 @@ void HashGrid::forEachOverlappingPair(F&& f) const {
         for (const Entry* p = first; p < last; ++p)
             for (const Entry* q = p + 1; q < last; ++q) {
                 if (q->cx != p->cx || q->cz != p->cz) continue;  // another cell in the same bucket
-                if (p->minX > q->maxX || q->minX > p->maxX || p->minZ > q->maxZ || q->minZ > p->maxZ) continue;
+                if (p->minX > q->maxX || q->minX > p->maxX || p->minZ > q->maxZ || q->minZ > p->maxZ)
+                    continue;
                 // Two footprints can share several cells: take the pair only in the cell that holds
                 // the low corner of their common area.
                 if (std::max(p->x0, q->x0) != p->cx || std::max(p->z0, q->z0) != p->cz) continue;

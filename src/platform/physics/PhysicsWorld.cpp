@@ -31,9 +31,9 @@ constexpr uint8_t kSettleReadings = 8;
 enum ColliderFlag : uint8_t {
     kActive = 1,
     kTrigger = 2,
-    kBodied = 4,     // moves with a body (dynamic or kinematic)
-    kDynamic = 8,    // that body is pushed by overlaps
-    kOversized = 16, // not in the grid
+    kBodied = 4,      // moves with a body (dynamic or kinematic)
+    kDynamic = 8,     // that body is pushed by overlaps
+    kOversized = 16,  // not in the grid
     kSphere = 32,
 };
 
@@ -91,9 +91,9 @@ struct BodyLink {
 // A solid pair with a dynamic side, as the push-apart passes need it.
 struct SolverPair {
     uint32_t bodyA, bodyB;
-    Vec3 rel;        // b's offset minus a's: centre b - centre a = position b - position a + rel
-    float reach;     // sum of the radii for two spheres; negative when a box takes part
-    uint32_t a, b;   // collider slots
+    Vec3 rel;       // b's offset minus a's: centre b - centre a = position b - position a + rel
+    float reach;    // sum of the radii for two spheres; negative when a box takes part
+    uint32_t a, b;  // collider slots
 };
 
 // A touching or overlapping pair; the key orders pairs by the colliders' age.
@@ -143,7 +143,9 @@ void sortByKey(TouchPair* first, TouchPair* last) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    explicit Impl(World& w) : world(w) { std::fill(std::begin(layerMatrix), std::end(layerMatrix), kAllLayers); }
+    explicit Impl(World& w) : world(w) {
+        std::fill(std::begin(layerMatrix), std::end(layerMatrix), kAllLayers);
+    }
 
     World& world;
 
@@ -174,7 +176,7 @@ struct PhysicsWorld::Impl {
     HashGrid movingGrid;
     HashGrid settledGrid;
     std::vector<SettledPair> settledPairs;
-    std::vector<uint8_t> settled;        // per slot: 1 while in the settled grid
+    std::vector<uint8_t> settled;         // per slot: 1 while in the settled grid
     std::vector<uint8_t> unchangedReads;  // per slot: readings in a row that reused the last one
     size_t settledCount = 0;
     size_t settledLeft = 0;  // members that changed since the last rebuild
@@ -299,7 +301,8 @@ struct PhysicsWorld::Impl {
     }
 
     template <class T>
-    static void listLive(const std::vector<T*>& slots, const std::vector<uint8_t>& live, std::vector<uint32_t>& out) {
+    static void listLive(const std::vector<T*>& slots, const std::vector<uint8_t>& live,
+                         std::vector<uint32_t>& out) {
         out.clear();
         for (uint32_t i = 0; i < slots.size(); ++i)
             if (live[i] && slots[i]) out.push_back(i);
@@ -330,7 +333,8 @@ struct PhysicsWorld::Impl {
     // The nearest body up the hierarchy; a disabled or removed body counts as none.
     Rigidbody* findBody(GameObject& o) {
         for (GameObject* g = &o; g; g = g->parentObject())
-            if (BodyLink* link = linkOf(*g); link && link->body && link->body->isActiveAndEnabled()) return link->body;
+            if (BodyLink* link = linkOf(*g); link && link->body && link->body->isActiveAndEnabled())
+                return link->body;
         return nullptr;
     }
 
@@ -347,7 +351,8 @@ struct PhysicsWorld::Impl {
     }
 
     bool snapshotUsable() const {
-        return snapshotFresh && snapshotFrame == world.time().frameCount && snapshotVersion == registryVersion;
+        return snapshotFresh && snapshotFrame == world.time().frameCount &&
+               snapshotVersion == registryVersion;
     }
 
     void readBodies() {
@@ -400,7 +405,8 @@ struct PhysicsWorld::Impl {
         // A rebuild costs about as much as a step over all the settled colliders, so it waits
         // until the newcomers are a quarter of them (it then pays for itself in a few steps), or
         // until so many members left that their stale entries cost more than they save.
-        if (settledStale || newlySettled * 4 > settledCount || settledLeft > 8 + settledCount / 2) rebuildSettled();
+        if (settledStale || newlySettled * 4 > settledCount || settledLeft > 8 + settledCount / 2)
+            rebuildSettled();
         movingGrid.begin();
         for (uint32_t i : activeSlots) {
             if (settled[i] || (state[i].flags & kOversized)) continue;
@@ -438,7 +444,8 @@ struct PhysicsWorld::Impl {
         });
     }
 
-    bool readingHolds(const ReadingKey& k, const Collider& c, const GameObject& o, const ColliderState& s) const {
+    bool readingHolds(const ReadingKey& k, const Collider& c, const GameObject& o,
+                      const ColliderState& s) const {
         if (!k.valid || k.poseVersion != o.poseVersion() || k.epoch != readingEpoch) return false;
         if (k.trigger != c.isTrigger || k.center != c.center || (o.layer() & 31) != s.layer) return false;
         if (k.size != shapeSize(c)) return false;
@@ -506,9 +513,11 @@ struct PhysicsWorld::Impl {
         Aabb& aabb = bounds[i];
         aabb.lo = centre - extents - margin;
         aabb.hi = centre + extents + margin;
-        if (!movingGrid.fits(aabb.lo.x, aabb.lo.z, aabb.hi.x, aabb.hi.z, kMaxCellsPerCollider)) flags |= kOversized;
+        if (!movingGrid.fits(aabb.lo.x, aabb.lo.z, aabb.hi.x, aabb.hi.z, kMaxCellsPerCollider))
+            flags |= kOversized;
         s.flags = flags;
-        k = ReadingKey{true, c->isTrigger, rb && rb->isKinematic, o.poseVersion(), readingEpoch, c->center, shapeSize(*c), rb};
+        k = ReadingKey{true,         c->isTrigger, rb && rb->isKinematic, o.poseVersion(),
+                       readingEpoch, c->center,    shapeSize(*c),         rb};
         return false;
     }
 
@@ -526,7 +535,8 @@ struct PhysicsWorld::Impl {
         if (sa && sb) {
             SphereShape first = sphereOf(a), second = sphereOf(b);
             bool coincide = (second.center - first.center).lengthSquared() <= 1e-12f;
-            return physics::overlap(first, second, coincide ? fallbackNormal(pairKey(serials[a], serials[b])) : Vec3::right());
+            return physics::overlap(
+                first, second, coincide ? fallbackNormal(pairKey(serials[a], serials[b])) : Vec3::right());
         }
         if (sa) return physics::overlap(sphereOf(a), boxOf(b));
         if (sb) return physics::overlap(boxOf(a), sphereOf(b));
@@ -535,7 +545,8 @@ struct PhysicsWorld::Impl {
 
     bool boundsOverlap(uint32_t a, uint32_t b) const {
         const Aabb &p = bounds[a], &q = bounds[b];
-        return p.lo.x <= q.hi.x && q.lo.x <= p.hi.x && p.lo.z <= q.hi.z && q.lo.z <= p.hi.z && overlapInY(a, b);
+        return p.lo.x <= q.hi.x && q.lo.x <= p.hi.x && p.lo.z <= q.hi.z && q.lo.z <= p.hi.z &&
+               overlapInY(a, b);
     }
 
     // The grids compare footprints on the ground; height is checked apart.
@@ -592,8 +603,8 @@ struct PhysicsWorld::Impl {
         const ColliderState& a = state[i];
         const ColliderState& b = state[j];
         uint8_t either = a.flags | b.flags;
-        if (!(either & kBodied)) return false;                     // two static colliders
-        if ((a.flags & kBodied) && a.body == b.body) return false;  // parts of one body
+        if (!(either & kBodied)) return false;                           // two static colliders
+        if ((a.flags & kBodied) && a.body == b.body) return false;       // parts of one body
         if (!(either & kTrigger) && !(either & kDynamic)) return false;  // nothing to push, no one to tell
         return layersCollide(a.layer, b.layer);
     }
@@ -613,7 +624,8 @@ struct PhysicsWorld::Impl {
             return;
         }
         bool spheres = (a.flags & b.flags & kSphere) != 0;
-        solverPairs.push_back({a.body, b.body, b.offset - a.offset, spheres ? a.radius + b.radius : -1.0f, i, j});
+        solverPairs.push_back(
+            {a.body, b.body, b.offset - a.offset, spheres ? a.radius + b.radius : -1.0f, i, j});
         if (ov.depth > -contactOffset) contacts.push_back({key, i, j, ov.point});
     }
 
@@ -623,7 +635,8 @@ struct PhysicsWorld::Impl {
     void sortPairs(std::vector<TouchPair>& pairs) {
         if (pairs.size() < 2) return;
         if (pairs.size() * 16 < state.size()) {
-            std::sort(pairs.begin(), pairs.end(), [](const TouchPair& x, const TouchPair& y) { return x.key < y.key; });
+            std::sort(pairs.begin(), pairs.end(),
+                      [](const TouchPair& x, const TouchPair& y) { return x.key < y.key; });
             return;
         }
         sortCounts.assign(state.size() + 1, 0);
@@ -676,7 +689,8 @@ struct PhysicsWorld::Impl {
     void writeBack() {
         for (uint32_t b : readBodySlots) {
             GameObject* o = bodyObject[b];
-            if (o && bodyHot[b].invMass > 0 && bodyHot[b].position != bodyStart[b]) o->setPosition(bodyHot[b].position);
+            if (o && bodyHot[b].invMass > 0 && bodyHot[b].position != bodyStart[b])
+                o->setPosition(bodyHot[b].position);
         }
     }
 
@@ -691,14 +705,8 @@ struct PhysicsWorld::Impl {
         Collider* a = colliders[t.a];
         Collider* b = colliders[t.b];
         uint32_t bodyA = state[t.a].body, bodyB = state[t.b].body;
-        return Event{kind,
-                     a,
-                     b,
-                     a->gameObject().ref(),
-                     b->gameObject().ref(),
-                     bodyRef(bodyA),
-                     bodyRef(bodyB),
-                     t.point};
+        return Event{kind,           a,      b, a->gameObject().ref(), b->gameObject().ref(), bodyRef(bodyA),
+                     bodyRef(bodyB), t.point};
     }
 
     // Walks the current pairs against the previous step's (both sorted by key): a pair that was
@@ -732,7 +740,8 @@ struct PhysicsWorld::Impl {
     bool anyoneListens(const TouchPair& t) const {
         auto listens = [&](uint32_t slot) {
             const GameObject* body = bodyObject[state[slot].body];
-            return colliders[slot]->gameObject().hasContactListeners() || (body && body->hasContactListeners());
+            return colliders[slot]->gameObject().hasContactListeners() ||
+                   (body && body->hasContactListeners());
         };
         return listens(t.a) || listens(t.b);
     }
@@ -768,7 +777,8 @@ struct PhysicsWorld::Impl {
         for (size_t c = 0;; ++c) {
             if (!bothSidesAlive(k)) return;
             GameObject* o = target.get();
-            if (!o || !o->activeInHierarchy() || !o->hasContactListeners() || c >= o->components().size()) return;
+            if (!o || !o->activeInHierarchy() || !o->hasContactListeners() || c >= o->components().size())
+                return;
             Component& comp = *o->components()[c];
             // Only components that listen to contacts and triggers are called.
             if (!(comp.callbackMask() & kCbContacts) || !comp.isActiveAndEnabled()) continue;
@@ -801,7 +811,8 @@ struct PhysicsWorld::Impl {
 
     // ------------------------------------------------------------ ray casts
 
-    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, uint32_t layerMask, bool hitTriggers) {
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                      bool hitTriggers) {
         Vec3 dir = ray.direction.normalized();
         if (dir == Vec3::zero() || !(maxDistance >= 0) || !isFinite(ray.origin)) return std::nullopt;
         if (!snapshotUsable()) sync();
@@ -824,7 +835,8 @@ struct PhysicsWorld::Impl {
             if (!c || !c->isActiveAndEnabled() || (c->isTrigger && !hitTriggers)) return;
             if (!((layerMask >> (c->gameObject().layer() & 31)) & 1u)) return;
             float t;
-            bool hit = (s.flags & kSphere) ? physics::raycast(r, sphereOf(j), best, t) : physics::raycast(r, boxOf(j), best, t);
+            bool hit = (s.flags & kSphere) ? physics::raycast(r, sphereOf(j), best, t)
+                                           : physics::raycast(r, boxOf(j), best, t);
             if (!hit || (bestSlot != kNone && t >= best)) return;
             best = t;
             bestSlot = j;
@@ -837,7 +849,8 @@ struct PhysicsWorld::Impl {
     }
 
     template <class Test>
-    std::optional<RaycastHit> castEverything(const Ray& r, Test& test, const float& best, const uint32_t& bestSlot) {
+    std::optional<RaycastHit> castEverything(const Ray& r, Test& test, const float& best,
+                                             const uint32_t& bestSlot) {
         for (uint32_t j : activeSlots) test(j);
         return hitAt(r, best, bestSlot);
     }

@@ -38,11 +38,11 @@ constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 // Counts from the last step, for benchmarks and diagnostics.
 struct PhysicsStats {
     size_t activeColliders = 0;
-    size_t candidatePairs = 0;  // pairs whose bounds overlapped and that may interact
-    size_t touchingPairs = 0;   // solid pairs in contact
-    size_t triggerPairs = 0;    // trigger pairs overlapping
-    size_t gridEntries = 0;     // footprint cells registered in the broad phase
-    size_t oversized = 0;       // colliders too large for the grid, tested against all others
+    size_t candidatePairs = 0;    // pairs whose bounds overlapped and that may interact
+    size_t touchingPairs = 0;     // solid pairs in contact
+    size_t triggerPairs = 0;      // trigger pairs overlapping
+    size_t gridEntries = 0;       // footprint cells registered in the broad phase
+    size_t oversized = 0;         // colliders too large for the grid, tested against all others
     size_t settledColliders = 0;  // colliders unchanged for a while, whose pairs are kept
     size_t settledRebuilds = 0;   // since the world began: times the settled set was rebuilt
 };

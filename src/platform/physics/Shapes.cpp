@@ -51,7 +51,8 @@ Overlap overlap(const SphereShape& a, const SphereShape& b, const Vec3& fallback
 Overlap overlap(const BoxShape& a, const SphereShape& b) {
     Overlap o;
     Vec3 local = toLocal(a, b.center);
-    bool inside = std::fabs(local.x) <= a.half.x && std::fabs(local.y) <= a.half.y && std::fabs(local.z) <= a.half.z;
+    bool inside =
+        std::fabs(local.x) <= a.half.x && std::fabs(local.y) <= a.half.y && std::fabs(local.z) <= a.half.z;
     if (!inside) {
         Vec3 closest = closestPointInBox(a, b.center);
         Vec3 d = b.center - closest;
@@ -133,8 +134,10 @@ bool raycast(const Ray& ray, const SphereShape& s, float maxDistance, float& dis
 
 bool raycast(const Ray& ray, const BoxShape& box, float maxDistance, float& distance) {
     Vec3 o = toLocal(box, ray.origin);
-    Vec3 dir{dot(ray.direction, box.axis[0]), dot(ray.direction, box.axis[1]), dot(ray.direction, box.axis[2])};
-    if (std::fabs(o.x) <= box.half.x && std::fabs(o.y) <= box.half.y && std::fabs(o.z) <= box.half.z) return false;
+    Vec3 dir{dot(ray.direction, box.axis[0]), dot(ray.direction, box.axis[1]),
+             dot(ray.direction, box.axis[2])};
+    if (std::fabs(o.x) <= box.half.x && std::fabs(o.y) <= box.half.y && std::fabs(o.z) <= box.half.z)
+        return false;
     float enter = 0, exit = maxDistance;
     for (int k = 0; k < 3; ++k) {
         float ok = component(o, k), dk = component(dir, k), h = component(box.half, k);

@@ -12,10 +12,10 @@ namespace hr {
 struct BlobShadowSettings {
     float groundY = 0;
     float opacity = 0.42f;
-    float fadeHeight = 3.0f;   // units above the ground where the shadow is gone
-    float maxRadius = 4.0f;    // larger objects cast no blob
-    float minHeight = 0.05f;   // objects flatter than this cast no blob
-    float spread = 1.8f;       // disc radius per unit of the object's half extent
+    float fadeHeight = 3.0f;  // units above the ground where the shadow is gone
+    float maxRadius = 4.0f;   // larger objects cast no blob
+    float minHeight = 0.05f;  // objects flatter than this cast no blob
+    float spread = 1.8f;      // disc radius per unit of the object's half extent
 };
 
 // The disc as an instance of a unit x-z plane (scale and position in `model`, black with the

@@ -56,7 +56,9 @@ bool inPolygon(Vec2 p, std::span<const Vec2> poly) {
     }
     return inside;
 }
-bool inPolygon(Vec2 p, std::initializer_list<Vec2> poly) { return inPolygon(p, std::span<const Vec2>(poly.begin(), poly.size())); }
+bool inPolygon(Vec2 p, std::initializer_list<Vec2> poly) {
+    return inPolygon(p, std::span<const Vec2>(poly.begin(), poly.size()));
+}
 
 bool inRoundedRect(Vec2 p, Vec2 lo, Vec2 hi, float rx, float ry) {
     if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y) return false;
@@ -91,8 +93,13 @@ Ink rounded(Vec2 p) {
 }
 
 Ink arrow(Vec2 p) {
-    return solid(inPolygon(p, {{0.5f, 0.05f}, {0.93f, 0.5f}, {0.67f, 0.5f}, {0.67f, 0.94f}, {0.33f, 0.94f},
-                               {0.33f, 0.5f}, {0.07f, 0.5f}}));
+    return solid(inPolygon(p, {{0.5f, 0.05f},
+                               {0.93f, 0.5f},
+                               {0.67f, 0.5f},
+                               {0.67f, 0.94f},
+                               {0.33f, 0.94f},
+                               {0.33f, 0.5f},
+                               {0.07f, 0.5f}}));
 }
 
 Ink joystickBase(Vec2 p) {
@@ -112,14 +119,15 @@ Ink joystickStick(Vec2 p) {
 }
 
 Ink iconSpeed(Vec2 p) {
-    return solid(inPolygon(p, {{0.62f, 0.04f}, {0.17f, 0.57f}, {0.46f, 0.57f}, {0.37f, 0.96f}, {0.84f, 0.40f},
-                               {0.55f, 0.40f}}));
+    return solid(inPolygon(
+        p, {{0.62f, 0.04f}, {0.17f, 0.57f}, {0.46f, 0.57f}, {0.37f, 0.96f}, {0.84f, 0.40f}, {0.55f, 0.40f}}));
 }
 
 bool inShield(Vec2 p, float shrink) {
     Vec2 c{0.5f, 0.5f};
     Vec2 q = c + (p - c) * (1.0f / shrink);
-    float half = q.y < 0.48f ? 0.36f : 0.36f * std::sqrt(std::max(0.0f, 1 - std::pow((q.y - 0.48f) / 0.47f, 2.0f)));
+    float half =
+        q.y < 0.48f ? 0.36f : 0.36f * std::sqrt(std::max(0.0f, 1 - std::pow((q.y - 0.48f) / 0.47f, 2.0f)));
     float top = 0.08f + 0.05f * (std::fabs(q.x - 0.5f) / 0.36f);
     return q.y >= top && q.y <= 0.95f && std::fabs(q.x - 0.5f) <= half;
 }
@@ -131,7 +139,8 @@ Ink iconShield(Vec2 p) {
 
 bool inFigure(Vec2 p, float cx, float top, float s) {
     bool head = inDisc(p, {cx, top + 0.13f * s}, 0.13f * s);
-    bool body = inRoundedRect(p, {cx - 0.2f * s, top + 0.3f * s}, {cx + 0.2f * s, top + 0.62f * s}, 0.16f * s, 0.16f * s) &&
+    bool body = inRoundedRect(p, {cx - 0.2f * s, top + 0.3f * s}, {cx + 0.2f * s, top + 0.62f * s}, 0.16f * s,
+                              0.16f * s) &&
                 p.y <= top + 0.56f * s;
     return head || body;
 }
@@ -144,9 +153,15 @@ Ink iconCrowd(Vec2 p) {
 
 Ink crown(Vec2 p) {
     bool band = inRoundedRect(p, {0.14f, 0.64f}, {0.86f, 0.84f}, 0.04f, 0.04f);
-    bool spikes = inPolygon(p, {{0.14f, 0.66f}, {0.14f, 0.3f}, {0.33f, 0.5f}, {0.5f, 0.22f}, {0.67f, 0.5f},
-                                {0.86f, 0.3f}, {0.86f, 0.66f}});
-    bool balls = inDisc(p, {0.14f, 0.28f}, 0.065f) || inDisc(p, {0.5f, 0.19f}, 0.07f) || inDisc(p, {0.86f, 0.28f}, 0.065f);
+    bool spikes = inPolygon(p, {{0.14f, 0.66f},
+                                {0.14f, 0.3f},
+                                {0.33f, 0.5f},
+                                {0.5f, 0.22f},
+                                {0.67f, 0.5f},
+                                {0.86f, 0.3f},
+                                {0.86f, 0.66f}});
+    bool balls = inDisc(p, {0.14f, 0.28f}, 0.065f) || inDisc(p, {0.5f, 0.19f}, 0.07f) ||
+                 inDisc(p, {0.86f, 0.28f}, 0.065f);
     if (band) return {1, 0.85f};
     return solid(spikes || balls);
 }
@@ -168,12 +183,18 @@ struct Recipe {
 };
 
 const Recipe kRecipes[] = {
-    {"circle", 128, 128, circle},       {"ring", 128, 128, ring},
-    {"rounded", 256, 128, rounded},     {"arrow", 128, 128, arrow},
-    {"joystick_base", 256, 256, joystickBase}, {"joystick_stick", 128, 128, joystickStick},
-    {"icon_speed", 128, 128, iconSpeed}, {"icon_shield", 128, 128, iconShield},
-    {"icon_crowd", 128, 128, iconCrowd}, {"crown", 128, 128, crown},
-    {"star", 128, 128, star},           {"coin", 128, 128, coin},
+    {"circle", 128, 128, circle},
+    {"ring", 128, 128, ring},
+    {"rounded", 256, 128, rounded},
+    {"arrow", 128, 128, arrow},
+    {"joystick_base", 256, 256, joystickBase},
+    {"joystick_stick", 128, 128, joystickStick},
+    {"icon_speed", 128, 128, iconSpeed},
+    {"icon_shield", 128, 128, iconShield},
+    {"icon_crowd", 128, 128, iconCrowd},
+    {"crown", 128, 128, crown},
+    {"star", 128, 128, star},
+    {"coin", 128, 128, coin},
 };
 
 }  // namespace
@@ -195,7 +216,8 @@ ImageData drawBuiltinSprite(std::string_view name) {
 
 void registerBuiltinSprites() {
     for (const Recipe& r : kRecipes)
-        if (SpriteLibrary::find(r.name) == 0) SpriteLibrary::add(std::string(r.name), paint(r.width, r.height, r.shape));
+        if (SpriteLibrary::find(r.name) == 0)
+            SpriteLibrary::add(std::string(r.name), paint(r.width, r.height, r.shape));
 }
 
 }  // namespace hr

@@ -77,10 +77,11 @@ Frustum Camera::frustum() const {
     auto row = [&](int r) { return std::array<float, 4>{m[r], m[4 + r], m[8 + r], m[12 + r]}; };
     auto r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
     auto plane = [](const std::array<float, 4>& a, const std::array<float, 4>& b, float sign) {
-        return normalize(Plane{{a[0] + sign * b[0], a[1] + sign * b[1], a[2] + sign * b[2]}, a[3] + sign * b[3]});
+        return normalize(
+            Plane{{a[0] + sign * b[0], a[1] + sign * b[1], a[2] + sign * b[2]}, a[3] + sign * b[3]});
     };
-    return Frustum{{plane(r3, r0, 1), plane(r3, r0, -1), plane(r3, r1, 1), plane(r3, r1, -1), plane(r3, r2, 1),
-                    plane(r3, r2, -1)}};
+    return Frustum{{plane(r3, r0, 1), plane(r3, r0, -1), plane(r3, r1, 1), plane(r3, r1, -1),
+                    plane(r3, r2, 1), plane(r3, r2, -1)}};
 }
 
 Ray Camera::screenPointToRay(Vec2 sp) const {

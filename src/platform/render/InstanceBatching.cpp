@@ -53,7 +53,8 @@ Mat4 modelMatrix(const Vec3& p, const Quat& q, const Vec3& s) {
 }
 
 bool isMirrored(const Mat4& m) {
-    float det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) + m[8] * (m[1] * m[6] - m[2] * m[5]);
+    float det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) +
+                m[8] * (m[1] * m[6] - m[2] * m[5]);
     return det < 0;
 }
 
@@ -71,7 +72,8 @@ BatchSet buildInstanceBatches(std::span<const MeshDrawItem> items) {
                 batchOf.push_back(UINT32_MAX);
                 continue;
             }
-            auto [it, inserted] = index.try_emplace(BatchKey{item.mesh, s, m, mirrored}, uint32_t(found.size()));
+            auto [it, inserted] =
+                index.try_emplace(BatchKey{item.mesh, s, m, mirrored}, uint32_t(found.size()));
             if (inserted) found.push_back({item.mesh, s, m, m.color.a < 1.0f, mirrored, 0, 0});
             ++found[it->second].instanceCount;
             batchOf.push_back(it->second);

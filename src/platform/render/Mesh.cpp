@@ -171,7 +171,10 @@ MeshData cone(float r, float height, int segments, Vec3 baseCenter) {
 MeshData plane(float w, float d) {
     MeshData m;
     float hw = w * 0.5f, hd = d * 0.5f;
-    m.vertices = {{{-hw, 0, -hd}, {0, 1, 0}}, {{hw, 0, -hd}, {0, 1, 0}}, {{hw, 0, hd}, {0, 1, 0}}, {{-hw, 0, hd}, {0, 1, 0}}};
+    m.vertices = {{{-hw, 0, -hd}, {0, 1, 0}},
+                  {{hw, 0, -hd}, {0, 1, 0}},
+                  {{hw, 0, hd}, {0, 1, 0}},
+                  {{-hw, 0, hd}, {0, 1, 0}}};
     addTriangle(m, 0, 1, 2);
     addTriangle(m, 0, 2, 3);
     finish(m);
@@ -181,7 +184,10 @@ MeshData plane(float w, float d) {
 MeshData quad(float w, float h) {
     MeshData m;
     float hw = w * 0.5f, hh = h * 0.5f;
-    m.vertices = {{{-hw, -hh, 0}, {0, 0, -1}}, {{hw, -hh, 0}, {0, 0, -1}}, {{hw, hh, 0}, {0, 0, -1}}, {{-hw, hh, 0}, {0, 0, -1}}};
+    m.vertices = {{{-hw, -hh, 0}, {0, 0, -1}},
+                  {{hw, -hh, 0}, {0, 0, -1}},
+                  {{hw, hh, 0}, {0, 0, -1}},
+                  {{-hw, hh, 0}, {0, 0, -1}}};
     addTriangle(m, 0, 1, 2);
     addTriangle(m, 0, 2, 3);
     finish(m);
@@ -193,12 +199,14 @@ void merge(MeshData& into, const MeshData& part, int subMesh, Vec3 offset, Quat 
     std::vector<std::vector<uint32_t>> groups(std::max<size_t>(into.subMeshes.size(), size_t(subMesh) + 1));
     for (size_t s = 0; s < into.subMeshes.size(); ++s) {
         const SubMesh& sm = into.subMeshes[s];
-        groups[s].assign(into.indices.begin() + sm.firstIndex, into.indices.begin() + sm.firstIndex + sm.indexCount);
+        groups[s].assign(into.indices.begin() + sm.firstIndex,
+                         into.indices.begin() + sm.firstIndex + sm.indexCount);
     }
     auto base = static_cast<uint32_t>(into.vertices.size());
     Vec3 invScale{scl.x != 0 ? 1 / scl.x : 0, scl.y != 0 ? 1 / scl.y : 0, scl.z != 0 ? 1 / scl.z : 0};
     for (const Vertex& v : part.vertices)
-        into.vertices.push_back({offset + rotation * scale(v.position, scl), (rotation * scale(v.normal, invScale)).normalized()});
+        into.vertices.push_back({offset + rotation * scale(v.position, scl),
+                                 (rotation * scale(v.normal, invScale)).normalized()});
     // A mirroring scale turns the triangles inside out; swapping two corners turns them back.
     const bool mirrored = scl.x * scl.y * scl.z < 0;
     for (size_t k = 0; k + 2 < part.indices.size(); k += 3) {
@@ -209,7 +217,8 @@ void merge(MeshData& into, const MeshData& part, int subMesh, Vec3 offset, Quat 
     into.indices.clear();
     into.subMeshes.clear();
     for (auto& g : groups) {
-        into.subMeshes.push_back({static_cast<uint32_t>(into.indices.size()), static_cast<uint32_t>(g.size())});
+        into.subMeshes.push_back(
+            {static_cast<uint32_t>(into.indices.size()), static_cast<uint32_t>(g.size())});
         into.indices.insert(into.indices.end(), g.begin(), g.end());
     }
     computeBounds(into);
@@ -229,6 +238,5 @@ void computeBounds(MeshData& m) {
 }
 
 }  // namespace meshgen
-
 
 }  // namespace hr

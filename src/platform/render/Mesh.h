@@ -24,7 +24,7 @@ struct SubMesh {
 
 struct MeshData {
     std::vector<Vertex> vertices;
-    std::vector<uint32_t> indices;  // triangles
+    std::vector<uint32_t> indices;   // triangles
     std::vector<SubMesh> subMeshes;  // at least one
     Bounds bounds;
 };
@@ -53,8 +53,8 @@ MeshData plane(float width, float depth);
 MeshData quad(float width, float height);
 // Appends `part` (moved, turned and scaled) into sub-mesh `subMesh` of `into`, creating sub-meshes
 // as needed. Build multi-material models by merging parts.
-void merge(MeshData& into, const MeshData& part, int subMesh, Vec3 offset = {}, Quat rotation = Quat::identity(),
-           Vec3 scale = Vec3::one());
+void merge(MeshData& into, const MeshData& part, int subMesh, Vec3 offset = {},
+           Quat rotation = Quat::identity(), Vec3 scale = Vec3::one());
 // Recomputes bounds from the vertices.
 void computeBounds(MeshData& mesh);
 }  // namespace meshgen

@@ -11,15 +11,15 @@ namespace hr {
 class ParticleEmitter : public Behaviour<ParticleEmitter> {
 public:
     int count = 12;
-    float speed = 3.0f;       // initial speed, units per second
-    float lifetime = 0.6f;    // seconds
-    float size = 0.25f;       // edge of one particle
-    float gravity = 6.0f;     // downward acceleration
-    float upward = 0.6f;      // 0: all directions; 1: straight up
+    float speed = 3.0f;     // initial speed, units per second
+    float lifetime = 0.6f;  // seconds
+    float size = 0.25f;     // edge of one particle
+    float gravity = 6.0f;   // downward acceleration
+    float upward = 0.6f;    // 0: all directions; 1: straight up
     Color color{1, 1, 1, 1};
     Color colorEnd{1, 1, 1, 0};
     bool playOnStart = true;
-    bool loop = false;        // re-emits when a burst ends
+    bool loop = false;  // re-emits when a burst ends
 
     struct Particle {
         Vec3 position;  // world

@@ -24,7 +24,8 @@ Bounds Renderer::worldBounds() const {
     float m00 = 1 - 2 * (yy + zz), m01 = 2 * (xy - wz), m02 = 2 * (xz + wy);
     float m10 = 2 * (xy + wz), m11 = 1 - 2 * (xx + zz), m12 = 2 * (yz - wx);
     float m20 = 2 * (xz - wy), m21 = 2 * (yz + wx), m22 = 1 - 2 * (xx + yy);
-    Vec3 centre{pose.position.x + m00 * c.x + m01 * c.y + m02 * c.z, pose.position.y + m10 * c.x + m11 * c.y + m12 * c.z,
+    Vec3 centre{pose.position.x + m00 * c.x + m01 * c.y + m02 * c.z,
+                pose.position.y + m10 * c.x + m11 * c.y + m12 * c.z,
                 pose.position.z + m20 * c.x + m21 * c.y + m22 * c.z};
     Vec3 we{std::fabs(m00) * e.x + std::fabs(m01) * e.y + std::fabs(m02) * e.z,
             std::fabs(m10) * e.x + std::fabs(m11) * e.y + std::fabs(m12) * e.z,
@@ -54,7 +55,8 @@ Bounds RenderWorld::boundsOf(const Renderer& r) {
     CachedBounds& c = bounds_[size_t(slot)];
     uint32_t version = r.gameObject().poseVersion();
     const Bounds& local = r.localBounds;
-    if (!c.valid || c.poseVersion != version || c.local.center != local.center || c.local.extents != local.extents) {
+    if (!c.valid || c.poseVersion != version || c.local.center != local.center ||
+        c.local.extents != local.extents) {
         c = {true, version, local, r.worldBounds()};
     }
     return c.world;

@@ -17,8 +17,8 @@ std::vector<std::u32string_view> splitLines(std::u32string_view text) {
     return lines;
 }
 
-TextBlock layoutText(std::u32string_view text, const std::function<float(char32_t)>& advance, TextAnchor anchor,
-                     float lineHeight) {
+TextBlock layoutText(std::u32string_view text, const std::function<float(char32_t)>& advance,
+                     TextAnchor anchor, float lineHeight) {
     TextBlock block;
     std::vector<std::u32string_view> lines = splitLines(text);
     block.height = lineHeight * float(lines.size());

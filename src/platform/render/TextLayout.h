@@ -26,7 +26,7 @@ struct TextBlock {
 };
 
 std::vector<std::u32string_view> splitLines(std::u32string_view text);
-TextBlock layoutText(std::u32string_view text, const std::function<float(char32_t)>& advance, TextAnchor anchor,
-                     float lineHeight = 1.0f);
+TextBlock layoutText(std::u32string_view text, const std::function<float(char32_t)>& advance,
+                     TextAnchor anchor, float lineHeight = 1.0f);
 
 }  // namespace hr

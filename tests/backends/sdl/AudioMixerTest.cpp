@@ -1,9 +1,9 @@
-#include "backends/sdl/AudioMixer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "backends/sdl/AudioMixer.h"
 
 namespace hr::test {
 namespace {

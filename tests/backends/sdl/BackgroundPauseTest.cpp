@@ -1,6 +1,6 @@
-#include "backends/sdl/BackgroundPause.h"
-
 #include <gtest/gtest.h>
+
+#include "backends/sdl/BackgroundPause.h"
 
 namespace hr::test {
 namespace {

@@ -1,9 +1,9 @@
-#include "backends/sdl/ClipSynth.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
+
+#include "backends/sdl/ClipSynth.h"
 
 namespace hr::test {
 namespace {
@@ -17,7 +17,8 @@ float peak(const std::vector<float>& s) {
 TEST(ClipSynthTest, EveryNamedClipIsAudibleAndNeverClips) {
     // Every clip the scenes ask for by name is among them.
     std::set<std::string> names(synthClipNames().begin(), synthClipNames().end());
-    for (const char* used : {"cheer", "ouch", "defeat", "music", "click", "eat", "boost", "absorb"}) EXPECT_TRUE(names.count(used)) << used;
+    for (const char* used : {"cheer", "ouch", "defeat", "music", "click", "eat", "boost", "absorb"})
+        EXPECT_TRUE(names.count(used)) << used;
     for (int k = 1; k <= 11; ++k) EXPECT_TRUE(names.count("voice" + std::to_string(k))) << k;
     for (const std::string& name : synthClipNames()) {
         SCOPED_TRACE(name);

@@ -1,11 +1,10 @@
-#include "backends/sdl/FontAtlas.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "backends/sdl/FontAtlas.h"
 #include "platform/core/Log.h"
 
 namespace hr::test {

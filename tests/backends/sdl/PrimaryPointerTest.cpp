@@ -1,6 +1,6 @@
-#include "backends/sdl/PrimaryPointer.h"
-
 #include <gtest/gtest.h>
+
+#include "backends/sdl/PrimaryPointer.h"
 
 namespace hr::test {
 namespace {

@@ -1,6 +1,6 @@
-#include "backends/sdl/RunStats.h"
-
 #include <gtest/gtest.h>
+
+#include "backends/sdl/RunStats.h"
 
 namespace hr::test {
 namespace {

@@ -1,9 +1,9 @@
-#include "backends/sdl/Screenshot.h"
-
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
 #include <filesystem>
+
+#include "backends/sdl/Screenshot.h"
 
 namespace hr::test {
 namespace {
@@ -22,9 +22,9 @@ TEST(ScreenshotTest, WritesTopRowFirstAndOpaque) {
     ASSERT_NE(img, nullptr);
     EXPECT_EQ(rw, w);
     EXPECT_EQ(rh, h);
-    EXPECT_EQ(img[1], 255);                 // top-left is green
-    EXPECT_EQ(img[3], 255);                 // and opaque
-    EXPECT_EQ(img[(w * 1) * 4 + 0], 255);   // bottom-left is red
+    EXPECT_EQ(img[1], 255);                // top-left is green
+    EXPECT_EQ(img[3], 255);                // and opaque
+    EXPECT_EQ(img[(w * 1) * 4 + 0], 255);  // bottom-left is red
     stbi_image_free(img);
     std::filesystem::remove(path);
 

@@ -30,7 +30,7 @@ protected:
         binary_ = fs::path(HERDRUSH_BINARY_DIR) / "herdrush";
         ASSERT_TRUE(fs::exists(binary_)) << binary_;
         dir_ = fs::temp_directory_path() / ("herdrush_sdl_test_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -51,9 +51,11 @@ TEST_F(SdlAppTest, ScreenshotUnderXvfbIsAFullPictureOfManyColours) {
     fs::path png = dir_ / "shot.png", err = dir_ / "stderr.txt";
     // The system's GL driver and D-Bus keep a few allocations until exit; in a sanitizer build the
     // leak check would fail the run for them. Our own code's leaks show in the in-process tests.
-    std::string cmd = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 xvfb-run -a -s \"-screen 0 540x960x24\" " +
-                      binary_.string() + " --screenshot " + png.string() +
-                      " --frames 20 --seed 3 --data-dir " + (dir_ / "data").string() + " > /dev/null 2> " + err.string();
+    std::string cmd =
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 xvfb-run -a -s \"-screen 0 "
+        "540x960x24\" " +
+        binary_.string() + " --screenshot " + png.string() + " --frames 20 --seed 3 --data-dir " +
+        (dir_ / "data").string() + " > /dev/null 2> " + err.string();
     ASSERT_EQ(run(cmd), 0) << read(err);
     ASSERT_TRUE(fs::exists(png)) << read(err);
 
@@ -74,8 +76,8 @@ TEST_F(SdlAppTest, ScreenshotUnderXvfbIsAFullPictureOfManyColours) {
 
 TEST_F(SdlAppTest, WithoutADisplayItSaysSoOnOneLineAndExitsWithThree) {
     fs::path err = dir_ / "stderr.txt";
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + binary_.string() + " --data-dir " + (dir_ / "data").string() +
-                      " > /dev/null 2> " + err.string();
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + binary_.string() + " --data-dir " +
+                      (dir_ / "data").string() + " > /dev/null 2> " + err.string();
     EXPECT_EQ(run(cmd), 3);
     std::string text = read(err);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;

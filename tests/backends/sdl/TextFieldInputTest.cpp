@@ -1,7 +1,6 @@
-#include "backends/sdl/TextFieldInput.h"
-
 #include <gtest/gtest.h>
 
+#include "backends/sdl/TextFieldInput.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Text.h"

@@ -1,5 +1,3 @@
-#include "backends/sqlite/ProfileStoreFactory.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -10,6 +8,7 @@
 #include <ostream>
 #include <tuple>
 
+#include "backends/sqlite/ProfileStoreFactory.h"
 #include "backends/sqlite/SqliteStore.h"
 #include "platform/services/KeyValueStoreContract.h"
 
@@ -54,7 +53,8 @@ void writeCorruptProfile(const fs::path& file) {
     {
         SqliteStore::OpenResult opened = SqliteStore::open(file.string());
         ASSERT_TRUE(opened.store) << opened.reason;
-        for (int i = 0; i < 400; ++i) opened.store->setString("key" + std::to_string(i), std::string(200, 'v'));
+        for (int i = 0; i < 400; ++i)
+            opened.store->setString("key" + std::to_string(i), std::string(200, 'v'));
     }
     std::string bytes = readBytes(file);
     constexpr size_t kPage = 4096;
@@ -131,18 +131,21 @@ TEST_P(DamagedProfileTest, IsMovedAsideWithItsBytesAndAnEmptyProfileStarts) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DamagedProfileTest,
     ::testing::Combine(
-        ::testing::Values(
-            Damage{"GarbageBytes",
-                   [](const fs::path& file) {
-                       writeBytes(file, std::string("\x13\x37 not a database \xff\x00\x01", 22));
-                   }},
-            Damage{"HeaderThenGarbage",
-                   [](const fs::path& file) {
-                       writeBytes(file, std::string("SQLite format 3\0", 16) + std::string(8192, '\x5A'));
-                   }},
-            Damage{"CorruptPage", writeCorruptProfile},
-            Damage{"ForeignTable",
-                   [](const fs::path& file) { runSql(file, "CREATE TABLE profile (name TEXT, score REAL)"); }}),
+        ::testing::Values(Damage{"GarbageBytes",
+                                 [](const fs::path& file) {
+                                     writeBytes(file,
+                                                std::string("\x13\x37 not a database \xff\x00\x01", 22));
+                                 }},
+                          Damage{"HeaderThenGarbage",
+                                 [](const fs::path& file) {
+                                     writeBytes(file, std::string("SQLite format 3\0", 16) +
+                                                          std::string(8192, '\x5A'));
+                                 }},
+                          Damage{"CorruptPage", writeCorruptProfile},
+                          Damage{"ForeignTable",
+                                 [](const fs::path& file) {
+                                     runSql(file, "CREATE TABLE profile (name TEXT, score REAL)");
+                                 }}),
         ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<Damage, bool>>& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "WithCompanions" : "");
@@ -189,8 +192,9 @@ TEST_F(ProfileStoreFactoryTest, ABusyButHealthyProfileIsLeftInPlace) {
     // Another process holding the file exclusively: nothing is wrong with the file itself.
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(profileFile().c_str(), &holder), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
 
     LogCapture log;
     auto store = openProfileStore(dataDir().string());

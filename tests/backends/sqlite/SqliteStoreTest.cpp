@@ -1,5 +1,3 @@
-#include "backends/sqlite/SqliteStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -8,6 +6,7 @@
 
 #include <string>
 
+#include "backends/sqlite/SqliteStore.h"
 #include "platform/services/KeyValueStoreContract.h"
 
 namespace hr::test {
@@ -22,7 +21,8 @@ std::unique_ptr<SqliteStore> openAt(const std::filesystem::path& dir) {
 INSTANTIATE_TEST_SUITE_P(Sqlite, KeyValueStoreContract,
                          ::testing::Values(StoreBackend{"Sqlite",
                                                         [](const std::filesystem::path& dir) {
-                                                            return std::unique_ptr<KeyValueStore>(openAt(dir));
+                                                            return std::unique_ptr<KeyValueStore>(
+                                                                openAt(dir));
                                                         }}),
                          backendName);
 

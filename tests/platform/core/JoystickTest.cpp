@@ -1,7 +1,6 @@
-#include "platform/core/Joystick.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/core/Joystick.h"
 #include "platform/core/World.h"
 
 namespace hr::test {
@@ -25,14 +24,15 @@ TEST_P(JoystickMapTest, StickFollowsTheFingerWithinTheRadius) {
     EXPECT_NEAR(m.axes.y, c.axes.y, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JoystickMapTest,
-                         ::testing::Values(MapCase{"AtTheBase", {100, 200}, {100, 200}, {0, 0}},
-                                           MapCase{"InsideRight", {125, 200}, {125, 200}, {0.5f, 0}},
-                                           MapCase{"InsideDown", {100, 170}, {100, 170}, {0, -0.6f}},
-                                           MapCase{"OnTheRim", {100, 250}, {100, 250}, {0, 1}},
-                                           MapCase{"OutsideIsClamped", {400, 200}, {150, 200}, {1, 0}},
-                                           MapCase{"OutsideDiagonal", {200, 300}, {135.355f, 235.355f}, {0.70711f, 0.70711f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JoystickMapTest,
+    ::testing::Values(MapCase{"AtTheBase", {100, 200}, {100, 200}, {0, 0}},
+                      MapCase{"InsideRight", {125, 200}, {125, 200}, {0.5f, 0}},
+                      MapCase{"InsideDown", {100, 170}, {100, 170}, {0, -0.6f}},
+                      MapCase{"OnTheRim", {100, 250}, {100, 250}, {0, 1}},
+                      MapCase{"OutsideIsClamped", {400, 200}, {150, 200}, {1, 0}},
+                      MapCase{"OutsideDiagonal", {200, 300}, {135.355f, 235.355f}, {0.70711f, 0.70711f}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A joystick with its two images in a small world; frames run by hand.
 class JoystickTest : public ::testing::Test {

@@ -54,7 +54,8 @@ TEST(TransformTest, PoseVersionChangesWithTheObjectAndEveryParentAbove) {
     GameObject& leaf = w.create("leaf", mid.ref());
     GameObject& other = w.create("other");
     auto versions = [&] {
-        return std::vector<uint32_t>{root.poseVersion(), mid.poseVersion(), leaf.poseVersion(), other.poseVersion()};
+        return std::vector<uint32_t>{root.poseVersion(), mid.poseVersion(), leaf.poseVersion(),
+                                     other.poseVersion()};
     };
     struct Case {
         const char* what;
@@ -62,20 +63,45 @@ TEST(TransformTest, PoseVersionChangesWithTheObjectAndEveryParentAbove) {
         std::vector<bool> moved;  // root, mid, leaf, other
     };
     const std::vector<Case> cases = {
-        {"root moved", [&] { root.setPosition({1, 0, 0}); }, {true, true, true, false}},
-        {"root turned", [&] { root.setLocalEulerAngles({0, 30, 0}); }, {true, true, true, false}},
-        {"mid scaled", [&] { mid.setLocalScale({2, 2, 2}); }, {false, true, true, false}},
-        {"leaf moved locally", [&] { leaf.setLocalPosition({0, 1, 0}); }, {false, false, true, false}},
+        {"root moved",
+         [&] {
+             root.setPosition({1, 0, 0});
+         },
+         {true, true, true, false}},
+        {"root turned",
+         [&] {
+             root.setLocalEulerAngles({0, 30, 0});
+         },
+         {true, true, true, false}},
+        {"mid scaled",
+         [&] {
+             mid.setLocalScale({2, 2, 2});
+         },
+         {false, true, true, false}},
+        {"leaf moved locally",
+         [&] {
+             leaf.setLocalPosition({0, 1, 0});
+         },
+         {false, false, true, false}},
         {"leaf re-parented", [&] { leaf.setParent(other.ref()); }, {false, false, true, false}},
-        {"other moved carries leaf", [&] { other.translateWorld({0, 0, 1}); }, {false, false, true, true}},
-        {"old parent no longer does", [&] { mid.setPosition({5, 0, 0}); }, {false, true, false, false}},
+        {"other moved carries leaf",
+         [&] {
+             other.translateWorld({0, 0, 1});
+         },
+         {false, false, true, true}},
+        {"old parent no longer does",
+         [&] {
+             mid.setPosition({5, 0, 0});
+         },
+         {false, true, false, false}},
         {"marked by hand", [&] { root.markPoseChanged(); }, {true, true, false, false}},
     };
     for (const Case& c : cases) {
         std::vector<uint32_t> before = versions();
         c.change();
         std::vector<uint32_t> after = versions();
-        for (size_t k = 0; k < before.size(); ++k) EXPECT_EQ(after[k] != before[k], c.moved[k]) << c.what << ", object " << k;
+        for (size_t k = 0; k < before.size(); ++k)
+            EXPECT_EQ(after[k] != before[k], c.moved[k]) << c.what << ", object " << k;
     }
 }
 

@@ -59,7 +59,9 @@ class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override { gJournal = &journal; }
     void TearDown() override { gJournal = nullptr; }
-    int count(const std::string& entry) const { return int(std::count(journal.begin(), journal.end(), entry)); }
+    int count(const std::string& entry) const {
+        return int(std::count(journal.begin(), journal.end(), entry));
+    }
 
     std::vector<std::string> journal;
     World world{7};
@@ -233,7 +235,8 @@ TEST_F(WorldTest, SceneLoadWakesEveryObjectBeforeAnyStart) {
     world.loadSceneNow("s");
     world.tick(0.016f);
     ASSERT_GE(journal.size(), 6u);
-    for (int i = 0; i < 3; ++i) EXPECT_NE(journal[size_t(i)].find(".Awake"), std::string::npos) << journal[size_t(i)];
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(journal[size_t(i)].find(".Awake"), std::string::npos) << journal[size_t(i)];
     EXPECT_EQ(count("A.Start") + count("B.Start") + count("C.Start"), 3);
 }
 
@@ -289,7 +292,8 @@ TEST_F(WorldTest, FrameOrderAndFixedSteps) {
     EXPECT_EQ(journal, (std::vector<std::string>{"X.Start", "X.Update", "X.LateUpdate"}));
     journal.clear();
     world.tick(0.05f);  // two fixed steps, a remainder of 0.01 s carried over
-    EXPECT_EQ(journal, (std::vector<std::string>{"X.FixedUpdate", "X.FixedUpdate", "X.Update", "X.LateUpdate"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"X.FixedUpdate", "X.FixedUpdate", "X.Update", "X.LateUpdate"}));
     journal.clear();
     world.tick(0.01f);
     EXPECT_EQ(count("X.FixedUpdate"), 1);

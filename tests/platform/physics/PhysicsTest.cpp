@@ -1,5 +1,3 @@
-#include "platform/physics/PhysicsWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace hr::test {
 namespace {
@@ -123,7 +122,7 @@ TEST_F(PhysicsTest, TriggerNeedsABodyOnEitherSide) {
     };
     const Case cases[] = {
         {false, false, false, 0},  // two static colliders never interact
-        {false, true, false, 1},   {false, true, true, 1}, {true, false, true, 1}, {true, true, true, 1},
+        {false, true, false, 1},  {false, true, true, 1}, {true, false, true, 1}, {true, true, true, 1},
     };
     for (const Case& c : cases) {
         World local;
@@ -192,7 +191,7 @@ TEST_F(PhysicsTest, ContactNeedsANonKinematicBody) {
         int expected;
     };
     const Case cases[] = {
-        {Static, Kinematic, 0}, {Kinematic, Kinematic, 0}, {Static, Dynamic, 1},
+        {Static, Kinematic, 0},  {Kinematic, Kinematic, 0}, {Static, Dynamic, 1},
         {Kinematic, Dynamic, 1}, {Dynamic, Dynamic, 1},
     };
     for (const Case& c : cases) {
@@ -228,7 +227,8 @@ TEST_F(PhysicsTest, ContactOnAChildColliderNamesTheBodyAndTheCollider) {
     EXPECT_EQ(wallProbe.contacts, 1);
     EXPECT_EQ(wallProbe.lastCollision.gameObject, pet.ref());
     EXPECT_EQ(wallProbe.lastCollision.collider, head.ref());
-    EXPECT_EQ(petProbe.lastCollision.gameObject, wall.ref()) << "a static other is named by its collider's object";
+    EXPECT_EQ(petProbe.lastCollision.gameObject, wall.ref())
+        << "a static other is named by its collider's object";
     // The whole body moved so that the child's sphere just touches the wall's face at z = 1.4.
     EXPECT_NEAR(pet.position().z, -0.1f, 1e-4f);
     EXPECT_NEAR(head.position().z, 0.9f, 1e-4f);
@@ -273,8 +273,8 @@ TEST_F(PhysicsTest, OverlapIsSharedInverselyToMass) {
         float moveA, moveB;  // along x, for an overlap of 0.4
     };
     const Case cases[] = {
-        {1, 3, Dynamic, -0.3f, 0.1f},   {3, 1, Dynamic, -0.1f, 0.3f},  {2, 2, Dynamic, -0.2f, 0.2f},
-        {1, 1, Static, -0.4f, 0.0f},    {5, 1, Kinematic, -0.4f, 0.0f},
+        {1, 3, Dynamic, -0.3f, 0.1f}, {3, 1, Dynamic, -0.1f, 0.3f},   {2, 2, Dynamic, -0.2f, 0.2f},
+        {1, 1, Static, -0.4f, 0.0f},  {5, 1, Kinematic, -0.4f, 0.0f},
     };
     for (const Case& c : cases) {
         World local;
@@ -291,7 +291,8 @@ TEST_F(PhysicsTest, OverlapIsSharedInverselyToMass) {
         }
         local.tick(0.02f);
         EXPECT_NEAR(a.position().x, c.moveA, 1e-5f) << c.massA << "/" << c.massB << " kind " << c.kindB;
-        EXPECT_NEAR(b.position().x - 0.6f, c.moveB, 1e-5f) << c.massA << "/" << c.massB << " kind " << c.kindB;
+        EXPECT_NEAR(b.position().x - 0.6f, c.moveB, 1e-5f)
+            << c.massA << "/" << c.massB << " kind " << c.kindB;
         EXPECT_EQ(a.position().y, 0.0f);
     }
 }
@@ -315,8 +316,8 @@ TEST_F(PhysicsTest, BoxAgainstBoxSeparatesAlongTheAxisOfLeastOverlap) {
         Vec3 expected;  // where the crate ends up
     };
     const Case cases[] = {
-        {{1.7f, 0, 0.2f}, 0, true, {2.0f, 0, 0.2f}},    // 0.3 into the wall's side face
-        {{0.3f, 0, 1.9f}, 0, true, {0.3f, 0, 2.0f}},    // 0.1 into its front face
+        {{1.7f, 0, 0.2f}, 0, true, {2.0f, 0, 0.2f}},  // 0.3 into the wall's side face
+        {{0.3f, 0, 1.9f}, 0, true, {0.3f, 0, 2.0f}},  // 0.1 into its front face
         // Turned 45 degrees beside the corner: the bounds overlap but the boxes do not.
         {{1.95f, 0, 1.95f}, 45, false, {1.95f, 0, 1.95f}},
     };
@@ -420,19 +421,42 @@ TEST_F(PhysicsTest, SettledCollidersNoticeEveryKindOfChange) {
     };
     const int kOtherLayer = 7;
     const std::vector<Case> cases = {
-        {"post moved out", 0.8f, true, [](Scene& s) { s.post->setPosition({4, 0, 0}); }, false},
-        {"post moved in", 4, true, [](Scene& s) { s.post->setPosition({0.8f, 0, 0}); }, true},
-        {"zone's parent moved away", 0.8f, true, [](Scene& s) { s.holder->setPosition({-4, 0, 0}); }, false},
-        {"zone's parent scaled up", 4, true, [](Scene& s) { s.holder->setLocalScale({4, 4, 4}); }, true},
+        {"post moved out", 0.8f, true,
+         [](Scene& s) {
+             s.post->setPosition({4, 0, 0});
+         },
+         false},
+        {"post moved in", 4, true,
+         [](Scene& s) {
+             s.post->setPosition({0.8f, 0, 0});
+         },
+         true},
+        {"zone's parent moved away", 0.8f, true,
+         [](Scene& s) {
+             s.holder->setPosition({-4, 0, 0});
+         },
+         false},
+        {"zone's parent scaled up", 4, true,
+         [](Scene& s) {
+             s.holder->setLocalScale({4, 4, 4});
+         },
+         true},
         {"zone shrunk", 0.8f, true, [](Scene& s) { s.zone->get<SphereCollider>()->radius = 0.1f; }, false},
         {"zone grown", 4, true, [](Scene& s) { s.zone->get<SphereCollider>()->radius = 4; }, true},
-        {"post's centre shifted in", 4, true, [](Scene& s) { s.post->get<SphereCollider>()->center = {-3.2f, 0, 0}; }, true},
+        {"post's centre shifted in", 4, true,
+         [](Scene& s) {
+             s.post->get<SphereCollider>()->center = {-3.2f, 0, 0};
+         },
+         true},
         {"zone made solid", 0.8f, true, [](Scene& s) { s.zone->get<Collider>()->isTrigger = false; }, false},
-        {"post's body switched off", 0.8f, true, [](Scene& s) { s.post->get<Rigidbody>()->setEnabled(false); }, false},
-        {"post's body switched on", 0.8f, false, [](Scene& s) { s.post->get<Rigidbody>()->setEnabled(true); }, true},
+        {"post's body switched off", 0.8f, true,
+         [](Scene& s) { s.post->get<Rigidbody>()->setEnabled(false); }, false},
+        {"post's body switched on", 0.8f, false, [](Scene& s) { s.post->get<Rigidbody>()->setEnabled(true); },
+         true},
         {"post's body removed", 0.8f, true, [](Scene& s) { s.post->get<Rigidbody>()->destroySelf(); }, false},
         {"zone moved to a silent layer", 0.8f, true, [&](Scene& s) { s.zone->setLayer(kOtherLayer); }, false},
-        {"layers silenced", 0.8f, true, [](Scene& s) { s.w.physics().setLayerCollision(0, 0, false); }, false},
+        {"layers silenced", 0.8f, true, [](Scene& s) { s.w.physics().setLayerCollision(0, 0, false); },
+         false},
     };
     for (const Case& c : cases) {
         Scene s;
@@ -466,7 +490,8 @@ TEST_F(PhysicsTest, ManyRemovalsRenumberWithoutLosingSettledPairsOrRays) {
     GameObject& zone = trigger(sphere("zone", {0, 0, 0}, 1.0f));
     Probe& p = probe(zone);
     std::vector<GameObject*> filler;
-    for (int i = 0; i < 200; ++i) filler.push_back(&sphere("filler", {20.0f + float(i % 20) * 2, 0, float(i / 20) * 2}));
+    for (int i = 0; i < 200; ++i)
+        filler.push_back(&sphere("filler", {20.0f + float(i % 20) * 2, 0, float(i / 20) * 2}));
     body(sphere("pet", {0.8f, 0, 0}), 1, true);
     GameObject& target = sphere("target", {0, 0, -6});
     steps(10);
@@ -512,9 +537,11 @@ TEST_F(PhysicsTest, RayHitsTheNearestColliderWithinItsLength) {
 
     auto diagonalBox = w.physics().raycast({{12, 0, -5}, {0, 0, 1}}, 100.0f);
     ASSERT_TRUE(diagonalBox);
-    EXPECT_NEAR(diagonalBox->distance, 5.0f - std::sqrt(0.5f), 1e-4f) << "the box is hit on its turned corner";
+    EXPECT_NEAR(diagonalBox->distance, 5.0f - std::sqrt(0.5f), 1e-4f)
+        << "the box is hit on its turned corner";
 
-    EXPECT_FALSE(w.physics().raycast({{5, 0, 0}, {0, 0, 1}}, 100.0f)) << "a ray from inside misses that collider";
+    EXPECT_FALSE(w.physics().raycast({{5, 0, 0}, {0, 0, 1}}, 100.0f))
+        << "a ray from inside misses that collider";
 }
 
 TEST_F(PhysicsTest, RaysSeeMovesFromTheNextFrameOnAndAfterASync) {

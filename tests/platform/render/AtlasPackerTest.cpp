@@ -1,8 +1,8 @@
-#include "platform/render/AtlasPacker.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "platform/render/AtlasPacker.h"
 
 namespace hr::test {
 namespace {
@@ -20,7 +20,8 @@ TEST(AtlasPackerTest, PlacesRectanglesInsideWithoutOverlapUntilFull) {
         EXPECT_GE(placed[i].x, 0);
         EXPECT_LE(placed[i].x + placed[i].width, 128);
         EXPECT_LE(placed[i].y + placed[i].height, 128);
-        for (size_t j = i + 1; j < placed.size(); ++j) EXPECT_FALSE(overlap(placed[i], placed[j])) << i << " " << j;
+        for (size_t j = i + 1; j < placed.size(); ++j)
+            EXPECT_FALSE(overlap(placed[i], placed[j])) << i << " " << j;
     }
     EXPECT_FALSE(packer.insert(20, 18));
     packer.clear();

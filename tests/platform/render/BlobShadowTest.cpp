@@ -1,6 +1,6 @@
-#include "platform/render/BlobShadow.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/render/BlobShadow.h"
 
 namespace hr::test {
 namespace {

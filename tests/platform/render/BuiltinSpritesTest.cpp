@@ -1,8 +1,8 @@
-#include "platform/render/BuiltinSprites.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/render/BuiltinSprites.h"
 
 namespace hr::test {
 namespace {
@@ -16,15 +16,19 @@ Coverage measure(const ImageData& img) {
     Coverage c;
     for (size_t i = 0; i < img.rgba.size(); i += 4) {
         uint8_t a = img.rgba[i + 3];
-        if (a == 255) ++c.opaque;
-        else if (a == 0) ++c.clear;
-        else ++c.partial;
+        if (a == 255)
+            ++c.opaque;
+        else if (a == 0)
+            ++c.clear;
+        else
+            ++c.partial;
     }
     return c;
 }
 
 uint8_t alphaAt(const ImageData& img, float u, float v) {
-    int x = std::min(img.width - 1, int(u * float(img.width))), y = std::min(img.height - 1, int(v * float(img.height)));
+    int x = std::min(img.width - 1, int(u * float(img.width))),
+        y = std::min(img.height - 1, int(v * float(img.height)));
     return img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4 + 3];
 }
 
@@ -46,7 +50,8 @@ TEST(BuiltinSpritesTest, EveryShapeIsAnAntialiasedSilhouetteOnTransparency) {
 }
 
 TEST(BuiltinSpritesTest, ShapesHaveTheirCharacteristicHoles) {
-    ImageData ring = drawBuiltinSprite("ring"), circle = drawBuiltinSprite("circle"), arrow = drawBuiltinSprite("arrow");
+    ImageData ring = drawBuiltinSprite("ring"), circle = drawBuiltinSprite("circle"),
+              arrow = drawBuiltinSprite("arrow");
     EXPECT_EQ(alphaAt(ring, 0.5f, 0.5f), 0);      // a ring is open in the middle
     EXPECT_EQ(alphaAt(circle, 0.5f, 0.5f), 255);  // a circle is not
     // The arrow points up: wide near its head, a narrow stem below.

@@ -1,9 +1,9 @@
-#include "platform/render/InstanceBatching.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <tuple>
+
+#include "platform/render/InstanceBatching.h"
 
 namespace hr::test {
 namespace {
@@ -11,13 +11,15 @@ namespace {
 const Material kRed{{1, 0, 0, 1}}, kBlue{{0, 0, 1, 1}};
 
 MeshDrawItem item(MeshId mesh, const std::vector<Material>& mats, Vec3 pos, uint32_t subMeshes = 1) {
-    return {mesh, subMeshes, mats.data(), uint32_t(mats.size()), modelMatrix(pos, Quat::identity(), Vec3::one())};
+    return {mesh, subMeshes, mats.data(), uint32_t(mats.size()),
+            modelMatrix(pos, Quat::identity(), Vec3::one())};
 }
 
 TEST(InstanceBatchingTest, ThousandRenderersOfThreeMeshesInTwoColoursMakeSixBatches) {
     static const std::vector<Material> red{kRed}, blue{kBlue};
     std::vector<MeshDrawItem> items;
-    for (int i = 0; i < 1000; ++i) items.push_back(item(MeshId(1 + i % 3), (i / 3) % 2 ? blue : red, {float(i), 0, 0}));
+    for (int i = 0; i < 1000; ++i)
+        items.push_back(item(MeshId(1 + i % 3), (i / 3) % 2 ? blue : red, {float(i), 0, 0}));
 
     BatchSet set = buildInstanceBatches(items);
     ASSERT_EQ(set.batches.size(), 6u);
@@ -57,7 +59,8 @@ TEST(InstanceBatchingTest, SubMeshesTakeTheirOwnMaterialAndShortListsRepeatTheLa
 
 TEST(InstanceBatchingTest, TransparentAfterOpaqueAndInvisibleOrMirroredApart) {
     static const std::vector<Material> glass{{{1, 1, 1, 0.5f}}}, ghost{{{1, 1, 1, 0}}}, solid{kRed};
-    std::vector<MeshDrawItem> items{item(1, glass, {}), item(1, ghost, {}), item(0, solid, {}), item(1, solid, {})};
+    std::vector<MeshDrawItem> items{item(1, glass, {}), item(1, ghost, {}), item(0, solid, {}),
+                                    item(1, solid, {})};
     MeshDrawItem mirrored = item(1, solid, {});
     mirrored.model = modelMatrix({}, Quat::identity(), {-1, 1, 1});
     items.push_back(mirrored);

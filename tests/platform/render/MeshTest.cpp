@@ -16,7 +16,8 @@ using Mat4 = std::array<float, 16>;
 Vec3 project(const Mat4& proj, const Mat4& view, Vec3 p) {
     float v[4], c[4];
     for (int r = 0; r < 4; ++r) v[r] = view[r] * p.x + view[4 + r] * p.y + view[8 + r] * p.z + view[12 + r];
-    for (int r = 0; r < 4; ++r) c[r] = proj[r] * v[0] + proj[4 + r] * v[1] + proj[8 + r] * v[2] + proj[12 + r] * v[3];
+    for (int r = 0; r < 4; ++r)
+        c[r] = proj[r] * v[0] + proj[4 + r] * v[1] + proj[8 + r] * v[2] + proj[12 + r] * v[3];
     return {c[0] / c[3], c[1] / c[3], c[2] / c[3]};
 }
 
@@ -27,7 +28,8 @@ protected:
     int backFacing(const MeshData& m) {
         int back = 0;
         for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-            const Vertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+            const Vertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                         &c = m.vertices[m.indices[t + 2]];
             Vec3 n = (a.normal + b.normal + c.normal).normalized();
             Vec3 centre = (a.position + b.position + c.position) / 3;
             Vec3 up = std::fabs(n.y) > 0.9f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};

@@ -1,8 +1,8 @@
-#include "platform/render/SpriteGeometry.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "platform/render/SpriteGeometry.h"
 
 namespace hr::test {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/render/TextLayout.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/render/TextLayout.h"
 
 namespace hr::test {
 namespace {

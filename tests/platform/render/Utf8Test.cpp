@@ -1,6 +1,6 @@
-#include "platform/render/Utf8.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/render/Utf8.h"
 
 namespace hr::test {
 namespace {
@@ -23,20 +23,22 @@ TEST_P(Utf8DecodeTest, DecodesToCodePoints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8DecodeTest,
-    ::testing::Values(
-        DecodeCase{"Ascii", "Hi 7", U"Hi 7"},
-        DecodeCase{"TwoByte", "\xC3\xA4\xC3\xB6", U"\u00E4\u00F6"},
-        DecodeCase{"ThreeByte", "\xE2\x9C\x93", U"\u2713"},
-        DecodeCase{"FourByteEmoji", "a\xF0\x9F\x98\x80z", U"a\U0001F600z"},
-        DecodeCase{"HighestScalar", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
-        DecodeCase{"LoneContinuation", "a\x80z", std::u32string{U'a', R, U'z'}},
-        DecodeCase{"InvalidLeadBytes", "\xC0\xC1\xF5\xFF", std::u32string{R, R, R, R}},
-        // A truncated sequence is one replacement, and the byte that broke it is read afresh.
-        DecodeCase{"TruncatedThenAscii", "\xE2\x9C" "A", std::u32string{R, U'A'}},
-        DecodeCase{"TruncatedAtEnd", "ok\xF0\x9F\x98", std::u32string{U'o', U'k', R}},
-        DecodeCase{"OverlongSlash", "\xE0\x80\xAF", std::u32string{R, R, R}},
-        DecodeCase{"Surrogate", "\xED\xA0\x80", std::u32string{R, R, R}},
-        DecodeCase{"BeyondUnicode", "\xF4\x90\x80\x80", std::u32string{R, R, R, R}}),
+    ::testing::Values(DecodeCase{"Ascii", "Hi 7", U"Hi 7"},
+                      DecodeCase{"TwoByte", "\xC3\xA4\xC3\xB6", U"\u00E4\u00F6"},
+                      DecodeCase{"ThreeByte", "\xE2\x9C\x93", U"\u2713"},
+                      DecodeCase{"FourByteEmoji", "a\xF0\x9F\x98\x80z", U"a\U0001F600z"},
+                      DecodeCase{"HighestScalar", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
+                      DecodeCase{"LoneContinuation", "a\x80z", std::u32string{U'a', R, U'z'}},
+                      DecodeCase{"InvalidLeadBytes", "\xC0\xC1\xF5\xFF", std::u32string{R, R, R, R}},
+                      // A truncated sequence is one replacement, and the byte that broke it is read afresh.
+                      DecodeCase{"TruncatedThenAscii",
+                                 "\xE2\x9C"
+                                 "A",
+                                 std::u32string{R, U'A'}},
+                      DecodeCase{"TruncatedAtEnd", "ok\xF0\x9F\x98", std::u32string{U'o', U'k', R}},
+                      DecodeCase{"OverlongSlash", "\xE0\x80\xAF", std::u32string{R, R, R}},
+                      DecodeCase{"Surrogate", "\xED\xA0\x80", std::u32string{R, R, R}},
+                      DecodeCase{"BeyondUnicode", "\xF4\x90\x80\x80", std::u32string{R, R, R, R}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf8Test, AppendEncodesEveryLengthAndRoundTrips) {

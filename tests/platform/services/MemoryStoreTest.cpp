@@ -6,10 +6,9 @@
 namespace hr::test {
 
 INSTANTIATE_TEST_SUITE_P(Memory, KeyValueStoreContract,
-                         ::testing::Values(StoreBackend{"Memory",
-                                                        [](const std::filesystem::path&) {
-                                                            return std::make_unique<MemoryStore>();
-                                                        }}),
+                         ::testing::Values(StoreBackend{
+                             "Memory",
+                             [](const std::filesystem::path&) { return std::make_unique<MemoryStore>(); }}),
                          backendName);
 
 }  // namespace hr::test
