@@ -5,12 +5,12 @@
 // each other apart. Compare the per-pet figure across P: the frame should grow linearly with P.
 #include <benchmark/benchmark.h>
 
-#include "app/ArenaSetup.h"
 #include "arena/Controll.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/MemoryStore.h"
 #include "scenes/Scenes.h"
+#include "sim/ArenaSetup.h"
 #include "state/SceneNames.h"
 
 namespace {

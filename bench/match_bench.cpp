@@ -3,11 +3,11 @@
 // runs (goal: at least 100).
 #include <benchmark/benchmark.h>
 
-#include "app/Autopilot.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "platform/core/World.h"
 #include "platform/services/MemoryStore.h"
 #include "scenes/Scenes.h"
+#include "sim/Autopilot.h"
 #include "state/SceneNames.h"
 
 namespace {

@@ -3,6 +3,8 @@
 #include <charconv>
 
 namespace hr {
+
+SessionOptions sessionOptions(const Options& options) { return {options.seed, options.dataDir}; }
 namespace {
 template <class T>
 bool parseNumber(const std::string& text, T& out) {

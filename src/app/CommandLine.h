@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/GameSession.h"
+
 namespace hr {
 
 struct Options {
@@ -22,6 +24,9 @@ struct Options {
     bool match = false;
     std::string error;  // set when parsing failed
 };
+
+// The session part of the options.
+SessionOptions sessionOptions(const Options& options);
 
 // Parses argv (without the program name) for the flags both programs share.
 Options parseOptions(const std::vector<std::string>& args);

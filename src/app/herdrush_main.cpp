@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ArenaSetup.h"
-#include "app/Autopilot.h"
 #include "app/CommandLine.h"
-#include "app/GameSetup.h"
-#include "app/ProfileDump.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "backends/sqlite/ProfileStoreFactory.h"
+#include "sim/ArenaSetup.h"
+#include "sim/Autopilot.h"
+#include "sim/GameSession.h"
+#include "sim/ProfileDump.h"
 #include "state/FirstStartProfile.h"
 #if HERDRUSH_HAVE_SDL
 #include "backends/sdl/SdlApp.h"
@@ -24,13 +24,13 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNoWindow = 3;
 
 int printProfile(const hr::Options& options) {
-    auto store = hr::openProfileStore(hr::resolveDataDir(options));
+    auto store = hr::openProfileStore(hr::resolveDataDir(sessionOptions(options)));
     std::printf("%s\n", hr::profileJson(*store).c_str());
     return 0;
 }
 
 int runHeadless(const hr::Options& options) {
-    hr::GameSession session = hr::createSession(options, "game");
+    hr::GameSession session = hr::createSession(sessionOptions(options), "game");
     hr::HeadlessDriver driver(*session.world);
     driver.runFrames(options.frames >= 0 ? uint64_t(options.frames) : 600);
     std::printf("headless: ran %llu frames of scene \"%s\"\n",
@@ -42,8 +42,9 @@ int runWindowed(const hr::Options& options) {
 #if HERDRUSH_HAVE_SDL
     // The window opens straight onto a match until the menu exists, so a fresh profile gets the
     // starting values (nickname, gold, upgrade levels) that the menu's first visit will write.
-    hr::GameSession session = hr::createSession(
-        options, "game", [](hr::World& w) { hr::ensureFirstStartProfile(w.store(), w.random()); });
+    hr::GameSession session = hr::createSession(sessionOptions(options), "game", [](hr::World& w) {
+        hr::ensureFirstStartProfile(w.store(), w.random());
+    });
     hr::World& world = *session.world;
     if (options.pets >= 0) {
         // A stress picture: every crowd gathered around the hero, standing, shielded.

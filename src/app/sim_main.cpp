@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/GameSetup.h"
-#include "app/MatchRunner.h"
-#include "app/SimRun.h"
+#include "sim/GameSession.h"
+#include "sim/MatchRunner.h"
+#include "sim/SimRun.h"
 
 int main(int argc, char** argv) {
     hr::Options options = hr::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -19,10 +19,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.match) {
-        std::printf("%s\n", hr::runWholeMatch(options).c_str());
+        std::printf("%s\n", hr::runWholeMatch(sessionOptions(options)).c_str());
         return 0;
     }
-    hr::GameSession session = hr::createSession(options, "game");
+    hr::GameSession session = hr::createSession(sessionOptions(options), "game");
     std::printf("%s\n", hr::runMatchSimulation(*session.world, options.seconds).c_str());
     return 0;
 }

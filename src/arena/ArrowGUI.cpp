@@ -1,10 +1,10 @@
 #include "arena/ArrowGUI.h"
 
-#include "arena/Visuals.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
+#include "presentation/Visuals.h"
 #include "state/SceneNames.h"
 
 namespace hr {
@@ -33,7 +33,7 @@ void ArrowGUI::Start() {
     const float r = w.random().range(0.01f, 0.79f);
     const float g = w.random().range(0.01f, 0.79f);
     const float b = w.random().range(0.01f, 0.79f);
-    arena::tint(sprite, {r, g, b, kArrowAlpha});
+    presentation::tint(sprite, {r, g, b, kArrowAlpha});
     Bot->sendMessage(messages::kSetColorPets, Color{r, g, b, kCrowdAlpha});
 }
 

@@ -5,11 +5,9 @@
 #include <limits>
 #include <string>
 
+#include "arena/MatchLists.h"
 #include "arena/Minion.h"
-#include "arena/Visuals.h"
-#include "match/GoAwayCoordinate999.h"
-#include "match/MainSystem.h"
-#include "menu/SkinCollector.h"
+#include "arena/SkinCollector.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -17,6 +15,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Animation.h"
 #include "platform/render/MeshRenderer.h"
+#include "presentation/GoAwayCoordinate999.h"
+#include "presentation/Visuals.h"
 #include "state/ProfileKeys.h"
 #include "state/SceneNames.h"
 
@@ -112,7 +112,7 @@ void Controll::Start() {
     showCount();
     CreateStartedMinion();
     for (int i = 1; i <= maxMinions - 1; ++i) CreateMinionMassive(i);
-    arena::showText(textName, names);
+    presentation::showText(textName, names);
     findBadgeChildren();
 }
 
@@ -147,7 +147,7 @@ void Controll::applyUpgradesAndStartingSize() {
 void Controll::findBadgeChildren() {
     boostIco = countPetsBox->findChild("boostIco");
     shieldEffect = countPetsBox->findChild("shieldEffect");
-    arena::setSprite(boostIco, 0);
+    presentation::setSprite(boostIco, 0);
     shieldEffect->setActive(false);
 }
 
@@ -177,9 +177,9 @@ void Controll::updateSpeedBonus() {
     const float bonus = iSpeed < 0 ? 1.0f : 1.5f;
     if (bonus == speedBonus) return;
     if (bonus == 1.0f) {
-        arena::setSprite(boostIco, 0);
-    } else if (auto* ms = MainSystem->get<hr::MainSystem>(); ms && !ms->Boots.empty()) {
-        arena::setSprite(boostIco, ms->Boots[0]);
+        presentation::setSprite(boostIco, 0);
+    } else if (auto* lists = MainSystem->get<MatchLists>(); lists && !lists->boostIcons().empty()) {
+        presentation::setSprite(boostIco, lists->boostIcons()[0]);
     }
     speedBonus = bonus;
 }
@@ -339,11 +339,11 @@ void Controll::GetFood(ObjectRef food) { world().destroy(food); }
 
 void Controll::SetColorPets(Color col) {
     colorPlayer = {col.r, col.g, col.b, col.a + 1};
-    arena::tint(countPetsBox, col);
-    arena::tint(score_box, col);
+    presentation::tint(countPetsBox, col);
+    presentation::tint(score_box, col);
 }
 
-void Controll::showCount() { arena::showText(text, std::to_string(countPet)); }
+void Controll::showCount() { presentation::showText(text, std::to_string(countPet)); }
 
 // ---------------------------------------------------------------- clashes
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "arena/Controll.h"
-#include "match/MainSystem.h"
+#include "arena/MatchLists.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "state/SceneNames.h"
@@ -34,9 +34,10 @@ void Minion::SetHero(ObjectRef h) {
     shieldEffect->setActive(false);
     setEnabled(true);
     bonusSpeed = 1;
-    if (auto* ms = world().find(names::kMainSystem)->get<MainSystem>()) {
-        if (ms->Effects.size() > 0) deathEffect = ms->Effects[0];
-        if (ms->Effects.size() > 1) respEffect = ms->Effects[1];
+    if (auto* lists = world().find(names::kMainSystem)->get<MatchLists>()) {
+        const std::vector<ObjectRef>& effects = lists->petEffects();
+        if (effects.size() > 0) deathEffect = effects[0];
+        if (effects.size() > 1) respEffect = effects[1];
     }
 }
 

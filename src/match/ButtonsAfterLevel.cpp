@@ -2,9 +2,11 @@
 
 #include <string>
 
-#include "match/MatchLinks.h"
+#include "match/MatchNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "presentation/Buttons.h"
+#include "services/AdsLink.h"
 #include "state/SceneNames.h"
 
 namespace hr {
@@ -12,18 +14,18 @@ namespace hr {
 void ButtonsAfterLevel::Update() {
     World& w = world();
     if (!w.input().pointerHeld()) return;
-    ObjectRef button = match::buttonUnderPointer(w);
+    ObjectRef button = presentation::buttonUnderPointer(w);
     if (!button) return;
     const std::string& name = button->name();
     if (name == match::kGetItButton) {
-        match::sendToAds(w, messages::kShowRewarded, match::kVideoExtraTime);
+        ads::sendToAds(w, messages::kShowRewarded, ads::kVideoExtraTime);
     } else if (name == match::kMenuButton) {
         w.time().timeScale = 1;
-        match::sendToAds(w, messages::kShowInterstitial, std::string(messages::kReasonToMainMenu));
+        ads::sendToAds(w, messages::kShowInterstitial, std::string(messages::kReasonToMainMenu));
         w.loadScene(names::kSceneMenu);
     } else if (name == match::kDoubleGoldButton) {
         w.time().timeScale = 1;
-        match::sendToAds(w, messages::kShowRewarded, match::kVideoDoubleGold);
+        ads::sendToAds(w, messages::kShowRewarded, ads::kVideoDoubleGold);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "match/EndLevel.h"
 
-#include "match/MatchLinks.h"
+#include "match/MatchNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "state/SceneNames.h"

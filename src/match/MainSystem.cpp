@@ -4,8 +4,7 @@
 #include <string>
 
 #include "arena/Controll.h"
-#include "arena/Visuals.h"
-#include "match/MatchLinks.h"
+#include "match/MatchNames.h"
 #include "match/MatchReports.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -13,6 +12,11 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SpriteRenderer.h"
+#include "presentation/Buttons.h"
+#include "presentation/SceneOps.h"
+#include "presentation/Visuals.h"
+#include "services/AdsLink.h"
+#include "state/Gold.h"
 #include "state/ProfileKeys.h"
 #include "state/SceneNames.h"
 
@@ -46,12 +50,12 @@ void MainSystem::Awake() {
     halfTime = gameTimer * 0.5f;
     t_timer = w.find(kTimerLabel);
 
-    match::moveByName(w, kExtraTimeBackdrop, {0, kHideDistance, 0});
+    presentation::moveByName(w, kExtraTimeBackdrop, {0, kHideDistance, 0});
 
     firstGame = store.getInt(profile::kFirstGame);
     if (firstGame <= 3) store.setInt(profile::kFirstGame, firstGame + 1);
 
-    match::sendToAds(w, messages::kShowBanner);
+    ads::sendToAds(w, messages::kShowBanner);
 }
 
 // ---------------------------------------------------------------- every frame
@@ -81,13 +85,13 @@ void MainSystem::Update() {
 
 void MainSystem::handleTap() {
     World& w = world();
-    if (ObjectRef button = match::buttonUnderPointer(w)) pressButton(*button);
+    if (ObjectRef button = presentation::buttonUnderPointer(w)) pressButton(*button);
     if (tutorBool == 0) dismissTutorial();
 }
 
 void MainSystem::pressButton(GameObject& button) {
     World& w = world();
-    match::restartClickEffect(button);
+    presentation::restartClickEffect(button);
     if (auto* sound = gameObject().get<AudioSource>()) sound->play();
 
     const std::string& name = button.name();
@@ -96,18 +100,18 @@ void MainSystem::pressButton(GameObject& button) {
     } else if (name == kGetItButton) {
         timer = kOfferClosed;
         setFill(w, 1);
-        match::sendToAds(w, messages::kShowRewarded, kVideoExtraTime);
+        ads::sendToAds(w, messages::kShowRewarded, ads::kVideoExtraTime);
     } else if (name == kMenuButton) {
         setTimeScale(1);
-        match::sendToAds(w, messages::kShowInterstitial, std::string(messages::kReasonToMainMenu));
+        ads::sendToAds(w, messages::kShowInterstitial, std::string(messages::kReasonToMainMenu));
         w.loadScene(names::kSceneMenu);
     } else if (name == kDoubleGoldButton) {
         timer = kOfferClosed;
-        match::sendToAds(w, messages::kShowRewarded, kVideoDoubleGold);
+        ads::sendToAds(w, messages::kShowRewarded, ads::kVideoDoubleGold);
     } else if (name == kCrowdButton) {
-        match::sendToAds(w, messages::kShowRewarded, kVideoCrowdBonus);
+        ads::sendToAds(w, messages::kShowRewarded, ads::kVideoCrowdBonus);
     } else if (name == kNoCrowdButton && ht2 == 1) {
-        match::sendToAds(w, messages::kShowInterstitial, std::string(messages::kReasonHalfTime));
+        ads::sendToAds(w, messages::kShowInterstitial, std::string(messages::kReasonHalfTime));
         startSecondHalf();
     }
 }
@@ -116,7 +120,7 @@ void MainSystem::dismissTutorial() {
     auto* hero = Hero->get<Controll>();
     if (!hero) return;
     hero->StartedGame = true;
-    match::removeByName(world(), kTutorial, kTutorialFade);
+    presentation::removeByName(world(), kTutorial, kTutorialFade);
     tutorBool = 1;
 }
 
@@ -148,12 +152,12 @@ std::string MainSystem::clockText(float seconds) {
     return std::to_string(minutes) + ":" + (secs <= 9 ? "0" : "") + std::to_string(secs);
 }
 
-void MainSystem::TimeConvert() { arena::showText(t_timer, clockText(gameTimer)); }
+void MainSystem::TimeConvert() { presentation::showText(t_timer, clockText(gameTimer)); }
 
 void MainSystem::halfTimeAnnouncement() {
     World& w = world();
     if (ht == 0) {
-        match::spawnScreen(w, halfTimeGo, mainCameraObject(w), kAnnouncement);
+        presentation::spawnScreen(w, halfTimeGo, mainCameraObject(w), kAnnouncement);
         ht = 1;
     }
     if (ht != 2) {
@@ -161,7 +165,7 @@ void MainSystem::halfTimeAnnouncement() {
         // time falls on a whole minute.
         const int secs =
             static_cast<int>(std::floor(gameTimer)) - 60 * static_cast<int>(std::floor(gameTimer / 60.0f));
-        arena::showText(w.find(kHalfTimeCountdown), std::to_string(secs) + " sec");
+        presentation::showText(w.find(kHalfTimeCountdown), std::to_string(secs) + " sec");
     }
 }
 
@@ -169,15 +173,15 @@ void MainSystem::halfTimePause() {
     World& w = world();
     setTimeScale(0);
     if (ht == 1) {
-        match::spawnScreen(w, tapToContinue, mainCameraObject(w), kPauseScreen);
-        match::removeByName(w, kAnnouncement);
+        presentation::spawnScreen(w, tapToContinue, mainCameraObject(w), kPauseScreen);
+        presentation::removeByName(w, kAnnouncement);
         ht = 2;
     }
     if (w.input().pointerDown() && ht2 == 0) {
         ht2 = 1;
         // Lets this one frame run, as the field froze before the tap.
         setTimeScale(1);
-        match::spawnScreen(w, rewardCrowdGame, mainCameraObject(w), kCrowdOffer);
+        presentation::spawnScreen(w, rewardCrowdGame, mainCameraObject(w), kCrowdOffer);
     }
 }
 
@@ -186,8 +190,8 @@ void MainSystem::startSecondHalf() {
     setTimeScale(1);
     stepGame = kSecondHalf;
     timer = kOfferPending;
-    match::removeByName(w, kPauseScreen);
-    match::removeByName(w, kCrowdOffer);
+    presentation::removeByName(w, kPauseScreen);
+    presentation::removeByName(w, kCrowdOffer);
     ht2 = 2;
 }
 
@@ -216,9 +220,9 @@ void MainSystem::endOfPeriod() {
 void MainSystem::offerExtraTime() {
     World& w = world();
     setTimeScale(0);
-    match::moveByName(w, kExtraTimeBackdrop, {0, -kHideDistance, 0});
-    ObjectRef offer = match::spawnScreen(w, ExtraTime, w.find(names::kGui), kExtraTimeOffer);
-    if (!match::rewardVideoReady(w)) {
+    presentation::moveByName(w, kExtraTimeBackdrop, {0, -kHideDistance, 0});
+    ObjectRef offer = presentation::spawnScreen(w, ExtraTime, w.find(names::kGui), kExtraTimeOffer);
+    if (!ads::rewardVideoReady(w)) {
         offer->translateWorld({0, -kHideDistance, 0});
         timer = kOfferWithdrawn;
     }
@@ -230,8 +234,8 @@ void MainSystem::grantExtraTime() {
     setTimeScale(1);
     stepGame = kExtraTime;
     gameTimer = halfTime;
-    match::moveByName(w, kExtraTimeBackdrop, {0, kHideDistance, 0});
-    match::removeByName(w, kExtraTimeOffer);
+    presentation::moveByName(w, kExtraTimeBackdrop, {0, kHideDistance, 0});
+    presentation::removeByName(w, kExtraTimeOffer);
     gameObject().setPosition({0, -1, 0});
 }
 
@@ -241,15 +245,15 @@ void MainSystem::GameFinished() {
     World& w = world();
     KeyValueStore& store = w.store();
     reportFinish();
-    match::removeByName(w, kExtraTimeBackdrop);
-    match::removeByName(w, kExtraTimeOffer);
-    match::spawnScreen(w, EndLevel, w.find(names::kGui), names::kEndLevel);
+    presentation::removeByName(w, kExtraTimeBackdrop);
+    presentation::removeByName(w, kExtraTimeOffer);
+    presentation::spawnScreen(w, EndLevel, w.find(names::kGui), names::kEndLevel);
 
     auto* hero = Hero->get<Controll>();
     const int scoreAll = hero ? hero->scoreAll : 0;
     receiveGold = static_cast<int32_t>(static_cast<float>(scoreAll) * kRewardShare);
-    arena::showText(w.find(kYourCoins), std::to_string(receiveGold));
-    match::addGold(store, receiveGold);
+    presentation::showText(w.find(kYourCoins), std::to_string(receiveGold));
+    addGold(store, receiveGold);
 
     if (hero && hero->countPet > store.getInt(profile::kMaxPet))
         store.setInt(profile::kMaxPet, hero->countPet);
@@ -262,8 +266,8 @@ void MainSystem::GameFinished() {
 void MainSystem::Reward2x() {
     World& w = world();
     setTimeScale(1);
-    arena::showText(w.find(kYourCoins), std::to_string(int64_t(receiveGold) * 2));
-    match::addGold(w.store(), receiveGold);
+    presentation::showText(w.find(kYourCoins), std::to_string(int64_t(receiveGold) * 2));
+    addGold(w.store(), receiveGold);
     w.loadScene(names::kSceneMenu);
 }
 

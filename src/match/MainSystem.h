@@ -11,14 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "arena/MatchLists.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
 #include "platform/render/Sprite.h"
 
 namespace hr {
 
-class MainSystem : public Behaviour<MainSystem> {
+class MainSystem : public Behaviour<MainSystem>, public MatchLists {
 public:
+    const std::vector<SpriteId>& boostIcons() const override { return Boots; }
+    const std::vector<ObjectRef>& petEffects() const override { return Effects; }
+
     // Stages of the match (stepGame).
     static constexpr int kFirstHalf = 0;
     static constexpr int kSecondHalf = 1;

@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "arena/Visuals.h"
-#include "match/MatchLinks.h"
+#include "match/MatchNames.h"
 #include "match/MatchReports.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "presentation/Visuals.h"
 #include "state/SceneNames.h"
 
 namespace hr {
@@ -30,7 +30,7 @@ void YourPlace::Start() {
     ss = "-";
     if (row && match::heroInPlay(w)) ss = placeLabel(row->localPosition().y);
     match::reportPlaceShown();
-    arena::showText(objectRef(), ss);
+    presentation::showText(objectRef(), ss);
     destroySelf();
 }
 

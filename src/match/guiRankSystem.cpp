@@ -3,11 +3,11 @@
 #include <string>
 
 #include "arena/Controll.h"
-#include "arena/Visuals.h"
-#include "match/MatchLinks.h"
+#include "match/MatchNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Utf8.h"
+#include "presentation/Visuals.h"
 
 namespace hr {
 namespace {
@@ -61,9 +61,9 @@ void guiRankSystem::SetColor() {
         if (!crowd || !r) continue;
         for (const ObjectRef& child : r->children()) {
             if (child->name() == match::kRowBackground)
-                arena::tint(child, crowd->colorPlayer);
+                presentation::tint(child, crowd->colorPlayer);
             else if (child->name() == match::kRowName)
-                arena::showText(child, firstCharacters(crowd->names, kNameLength));
+                presentation::showText(child, firstCharacters(crowd->names, kNameLength));
         }
     }
 }
@@ -99,7 +99,7 @@ void guiRankSystem::GetData() {
         GameObject* shown = row(tempUnit).get();
         if (!shown) return;
         shown->setLocalPosition({0, placeHeight(place), 0});
-        arena::showText(shown->findChild(match::kRowCount), std::to_string(tempScore));
+        presentation::showText(shown->findChild(match::kRowCount), std::to_string(tempScore));
     }
 }
 

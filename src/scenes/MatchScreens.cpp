@@ -8,7 +8,7 @@
 #include "match/EndLevel.h"
 #include "match/ExtraTime.h"
 #include "match/MainSystem.h"
-#include "match/MatchLinks.h"
+#include "match/MatchNames.h"
 #include "match/Shkala.h"
 #include "match/YourPlace.h"
 #include "match/guiRankSystem.h"

@@ -11,7 +11,7 @@
 #include "arena/Controll.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "match/MainSystem.h"
-#include "match/MatchLinks.h"
+#include "match/MatchNames.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -23,6 +23,7 @@
 #include "platform/services/AnalyticsSdk.h"
 #include "platform/services/MemoryStore.h"
 #include "scenes/MatchScreens.h"
+#include "services/AdsLink.h"
 #include "services/AnalyticsLogger.h"
 #include "state/ProfileKeys.h"
 #include "state/SceneNames.h"
@@ -54,9 +55,9 @@ public:
     // and 1 place "_MainSystem" at height 5 (double gold) and 1 (extra time).
     void payVideo(int code) {
         ObjectRef ms = world().find(names::kMainSystem);
-        if (code == match::kVideoCrowdBonus) ms->get<MainSystem>()->GetRewardCrowd();
-        if (code == match::kVideoDoubleGold) ms->setPosition({0, 5, 0});
-        if (code == match::kVideoExtraTime) ms->setPosition({0, 1, 0});
+        if (code == ads::kVideoCrowdBonus) ms->get<MainSystem>()->GetRewardCrowd();
+        if (code == ads::kVideoDoubleGold) ms->setPosition({0, 5, 0});
+        if (code == ads::kVideoExtraTime) ms->setPosition({0, 1, 0});
     }
     bool rewardReady() const override { return ready; }
 };

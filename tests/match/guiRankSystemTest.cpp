@@ -6,7 +6,7 @@
 
 #include "arena/Controll.h"
 #include "backends/headless/HeadlessDriver.h"
-#include "match/MatchLinks.h"
+#include "match/MatchNames.h"
 #include "match/guiRankSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"

@@ -5,21 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "app/ArenaSetup.h"
 #include "arena/ArrowGUI.h"
 #include "arena/Bot.h"
 #include "arena/CameraMovement.h"
 #include "arena/Controll.h"
 #include "arena/Names.h"
+#include "arena/SkinCollector.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "match/DestroyFar.h"
 #include "match/GenerateEvnironment.h"
-#include "match/GoAwayCoordinate999.h"
 #include "match/GrassDirtScale.h"
 #include "match/MainSystem.h"
 #include "match/ParticlesBase.h"
 #include "match/textCountPet.h"
-#include "menu/SkinCollector.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -29,8 +27,10 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/services/MemoryStore.h"
+#include "presentation/GoAwayCoordinate999.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
+#include "sim/ArenaSetup.h"
 #include "state/ProfileKeys.h"
 #include "state/SceneNames.h"
 

@@ -20,7 +20,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/render/BuiltinSprites.h"
 
 namespace hr {
 namespace {
@@ -136,7 +135,6 @@ int Session::open() {
     if (!isEs3(version))
         return noWindow(std::string("no OpenGL ES 3.0 context (got ") + (version ? version : "none") + ")");
     SDL_GL_SetSwapInterval(screenshotMode() ? 0 : 1);
-    registerBuiltinSprites();
     if (!renderer_.init()) return noWindow("the renderer could not start on this GL ES context");
     log::debug(std::string("RENDER: ") + version + " on " +
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

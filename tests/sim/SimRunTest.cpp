@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/SimRun.h"
 #include "platform/services/MemoryStore.h"
+#include "sim/SimRun.h"
 #include "state/ProfileKeys.h"
 
 namespace hr::test {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/render/BuiltinSprites.h"
+#include "scenes/BuiltinSprites.h"
 
 namespace hr::test {
 namespace {

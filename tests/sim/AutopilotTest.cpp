@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/ArenaSetup.h"
-#include "app/Autopilot.h"
 #include "arena/Controll.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "match/Farmer.h"
@@ -10,6 +8,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/services/MemoryStore.h"
 #include "scenes/Scenes.h"
+#include "sim/ArenaSetup.h"
+#include "sim/Autopilot.h"
 #include "state/SceneNames.h"
 
 namespace hr::test {

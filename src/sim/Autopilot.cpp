@@ -1,4 +1,4 @@
-#include "app/Autopilot.h"
+#include "sim/Autopilot.h"
 
 #include <cmath>
 #include <limits>

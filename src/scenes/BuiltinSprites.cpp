@@ -1,4 +1,4 @@
-#include "platform/render/BuiltinSprites.h"
+#include "scenes/BuiltinSprites.h"
 
 #include <cmath>
 #include <functional>

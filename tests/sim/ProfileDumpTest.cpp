@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "app/ProfileDump.h"
 #include "platform/services/MemoryStore.h"
+#include "sim/ProfileDump.h"
 
 namespace hr::test {
 namespace {

@@ -1,10 +1,8 @@
-#include "app/SimReport.h"
+#include "sim/SimReport.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "app/ArenaSetup.h"
-#include "app/ProfileDump.h"
 #include "arena/Controll.h"
 #include "arena/Minion.h"
 #include "match/DestroyAfterTime.h"
@@ -13,6 +11,8 @@
 #include "match/GrassDirtScale.h"
 #include "match/textCountPet.h"
 #include "platform/core/GameObject.h"
+#include "sim/ArenaSetup.h"
+#include "sim/ProfileDump.h"
 
 namespace hr {
 namespace {

@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSetup.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/KeyValueStoreContract.h"
 #include "services/AnalyticsLogger.h"
+#include "sim/GameSession.h"
 
 namespace hr::test {
 namespace {
 
-TEST(GameSetupServicesTest, ALoggerInTheSessionReachesTheLocalServices) {
+TEST(GameSessionTest, ALoggerInTheSessionReachesTheLocalServices) {
     ScratchDir dir;
-    Options options;
+    SessionOptions options;
     options.dataDir = dir.path().string();
     GameSession session = createSession(options, "game");
     World& world = *session.world;

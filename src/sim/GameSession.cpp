@@ -1,16 +1,16 @@
-#include "app/GameSetup.h"
+#include "sim/GameSession.h"
 
 #include "backends/sqlite/ProfileStoreFactory.h"
-#include "platform/render/BuiltinSprites.h"
+#include "scenes/BuiltinSprites.h"
 #include "scenes/Scenes.h"
 
 namespace hr {
 
-std::string resolveDataDir(const Options& options) {
+std::string resolveDataDir(const SessionOptions& options) {
     return options.dataDir.empty() ? defaultDataDir() : options.dataDir;
 }
 
-GameSession createSession(const Options& options, const std::string& firstScene,
+GameSession createSession(const SessionOptions& options, const std::string& firstScene,
                           const std::function<void(World&)>& beforeFirstScene) {
     GameSession s;
     s.dataDir = resolveDataDir(options);

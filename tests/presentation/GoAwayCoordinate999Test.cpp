@@ -1,6 +1,6 @@
-#include "match/GoAwayCoordinate999.h"
 #include "match/SceneryFixture.h"
 #include "platform/render/ParticleEmitter.h"
+#include "presentation/GoAwayCoordinate999.h"
 
 namespace hr::test {
 namespace {

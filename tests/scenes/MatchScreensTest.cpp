@@ -11,6 +11,8 @@
 #include "match/YourPlace.h"
 #include "match/guiRankSystem.h"
 #include "platform/render/Utf8.h"
+#include "presentation/Buttons.h"
+#include "presentation/SceneOps.h"
 #include "scenes/MatchScreens.h"
 
 namespace hr::test {
@@ -31,7 +33,7 @@ protected:
     };
     ObjectRef show(ObjectRef screenTemplate, std::string_view name, bool underGui) {
         ObjectRef parent = underGui ? world.find(names::kGui) : camera;
-        ObjectRef copy = match::spawnScreen(world, screenTemplate, parent, name);
+        ObjectRef copy = presentation::spawnScreen(world, screenTemplate, parent, name);
         frames(40);
         return copy;
     }
@@ -149,7 +151,7 @@ TEST_F(MatchScreens, EveryScreenCarriesItsNamedPartsAndEveryButtonAnswersTheRay)
             ASSERT_TRUE(exists(b)) << b;
             EXPECT_TRUE(onScreen(world.find(b)->position(), 20)) << b;
             world.input().setPointer(true, screenPointOf(b));
-            EXPECT_EQ(match::buttonUnderPointer(world), world.find(b)) << b;
+            EXPECT_EQ(presentation::buttonUnderPointer(world), world.find(b)) << b;
         }
         expectInsideScreen(*shown);
         world.destroy(shown);

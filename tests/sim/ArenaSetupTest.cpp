@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/ArenaSetup.h"
 #include "arena/Bot.h"
 #include "arena/Controll.h"
 #include "backends/headless/HeadlessDriver.h"
@@ -10,6 +9,7 @@
 #include "platform/services/MemoryStore.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
+#include "sim/ArenaSetup.h"
 #include "state/SceneNames.h"
 
 namespace hr::test {

@@ -1,4 +1,4 @@
-#include "app/ArenaSetup.h"
+#include "sim/ArenaSetup.h"
 
 #include <algorithm>
 #include <cmath>

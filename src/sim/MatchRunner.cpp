@@ -1,21 +1,21 @@
-#include "app/MatchRunner.h"
+#include "sim/MatchRunner.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "app/Autopilot.h"
-#include "app/GameSetup.h"
-#include "app/SimReport.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "match/MainSystem.h"
-#include "match/MatchLinks.h"
+#include "match/MatchNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/JsonString.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Text.h"
 #include "services/AnalyticsLogger.h"
+#include "sim/Autopilot.h"
+#include "sim/GameSession.h"
+#include "sim/SimReport.h"
 #include "state/ProfileKeys.h"
 #include "state/SceneNames.h"
 
@@ -290,7 +290,7 @@ std::string playWholeMatch(World& world, const EventTally& events) {
     return player.json(driver.framesRun());
 }
 
-std::string runWholeMatch(const Options& options) {
+std::string runWholeMatch(const SessionOptions& options) {
     EventTally events;  // outlives the session's world, which reports through it
     GameSession session = createSession(options, std::string(names::kSceneGame), [&](World& w) {
         events.inner = w.services().analytics;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/MatchRunner.h"
 #include "match/MatchFixture.h"
+#include "sim/MatchRunner.h"
 
 namespace hr::test {
 namespace {

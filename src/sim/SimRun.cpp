@@ -1,13 +1,13 @@
-#include "app/SimRun.h"
+#include "sim/SimRun.h"
 
 #include <cmath>
 
-#include "app/Autopilot.h"
-#include "app/SimReport.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "match/MainSystem.h"
 #include "platform/core/GameObject.h"
 #include "scenes/Scenes.h"
+#include "sim/Autopilot.h"
+#include "sim/SimReport.h"
 #include "state/SceneNames.h"
 
 namespace hr {

@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers for the crowd's on-screen bits: a label's text, an image's tint and sprite. An
+// Small helpers for on-screen bits: a label's text, an image's tint and sprite. An
 // image is a SpriteRenderer or a fillable Image; a label is a TextMesh or a CanvasText. A missing
 // object or component is skipped.
 #include <string>
@@ -8,7 +8,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Text.h"
 
-namespace hr::arena {
+namespace hr::presentation {
 
 inline void showText(const ObjectRef& label, const std::string& value) {
     GameObject* o = label.get();
@@ -31,4 +31,4 @@ inline void setSprite(const ObjectRef& image, SpriteId sprite) {
     if (auto* s = o->get<Image>()) s->sprite = sprite;
 }
 
-}  // namespace hr::arena
+}  // namespace hr::presentation

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/CommandLine.h"
 #include "platform/core/World.h"
 #include "platform/services/AnalyticsSdk.h"
+#include "sim/GameSession.h"
 
 namespace hr {
 
@@ -35,6 +35,6 @@ private:
 std::string playWholeMatch(World& world, const EventTally& events);
 
 // Runs the match in the profile of `options` (data directory, seed) and returns the report.
-std::string runWholeMatch(const Options& options);
+std::string runWholeMatch(const SessionOptions& options);
 
 }  // namespace hr

@@ -1,4 +1,4 @@
-#include "app/ProfileDump.h"
+#include "sim/ProfileDump.h"
 
 #include <algorithm>
 

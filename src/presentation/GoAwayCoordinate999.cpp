@@ -1,4 +1,4 @@
-#include "match/GoAwayCoordinate999.h"
+#include "presentation/GoAwayCoordinate999.h"
 
 #include <vector>
 
