@@ -3,11 +3,16 @@
 #include <string>
 
 #include "platform/core/World.h"
+#include "scenes/BuiltinSprites.h"
 #include "scenes/GameScene.h"
 #include "state/SceneNames.h"
 
 namespace hr {
 
-void registerScenes(World& world) { world.registerScene(std::string(names::kSceneGame), buildGameScene); }
+void registerScenes(World& world) {
+    // Scenes look sprites up by name while they are built, so the images come first.
+    registerBuiltinSprites();
+    world.registerScene(std::string(names::kSceneGame), buildGameScene);
+}
 
 }  // namespace hr

@@ -1,7 +1,6 @@
 #include "sim/GameSession.h"
 
 #include "backends/sqlite/ProfileStoreFactory.h"
-#include "scenes/BuiltinSprites.h"
 #include "scenes/Scenes.h"
 
 namespace hr {
@@ -25,8 +24,6 @@ GameSession createSession(const SessionOptions& options, const std::string& firs
     services.social = s.social.get();
     services.device = s.device.get();
     services.framePumps.push_back([social = s.social.get()] { social->pump(); });
-    // Scenes look sprites up by name while they are built, so the images come first.
-    registerBuiltinSprites();
     registerScenes(*s.world);
     if (beforeFirstScene) beforeFirstScene(*s.world);
     s.world->loadSceneNow(firstScene);
