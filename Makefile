@@ -11,7 +11,7 @@ FORMAT_DIRS := $(wildcard src tests bench)
 # The game exits with this status when it can open no window or no GL ES 3 context.
 NO_DISPLAY_STATUS := 3
 
-.PHONY: all deps release play test bench sanitize format clean
+.PHONY: all deps release play test bench sanitize clang format format-check clean
 
 all: release
 
@@ -45,8 +45,18 @@ sanitize: deps
 	cmake --build --preset asan -j $(NPROC)
 	ctest --preset asan --output-on-failure -j $(NPROC)
 
+# The same Werror release build and tests, compiled with clang.
+clang: deps
+	cmake --preset clang $(CMAKE_FLAGS)
+	cmake --build --preset clang -j $(NPROC)
+	ctest --preset clang --output-on-failure -j $(NPROC)
+
 format: deps
 	find $(FORMAT_DIRS) \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r clang-format -i
+
+# Fails, naming the files, when a source differs from what clang-format makes of it.
+format-check: deps
+	find $(FORMAT_DIRS) \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r clang-format --dry-run -Werror
 
 clean:
 	rm -rf build

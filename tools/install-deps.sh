@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev libsdl2-dev libbox2d-dev libstb-dev fonts-dejavu-core
     libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
-    xvfb xauth clang-format
+    xvfb xauth clang-format clang
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
