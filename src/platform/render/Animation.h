@@ -21,7 +21,6 @@ public:
 
 private:
     bool hasBase_ = false;
-    bool wasRunning_ = false;
     Vec3 basePosition_;
     Quat baseRotation_;
     Vec3 baseScale_;

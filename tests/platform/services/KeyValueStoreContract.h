@@ -13,35 +13,10 @@
 
 #include "platform/core/Log.h"
 #include "platform/services/KeyValueStore.h"
+#include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 namespace hr::test {
-
-// A directory of its own for one test, removed with everything in it afterwards.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-// Collects log lines instead of printing them, for as long as it lives.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    const std::vector<std::string>& errors() const { return errors_; }
-
-private:
-    std::vector<std::string> errors_;
-    log::Sink previous_;
-};
 
 // Keys and values that break naive stores: quotes, SQL, placeholders, control bytes, UTF-8, NUL.
 struct IntCase {

@@ -11,25 +11,6 @@ namespace hr::test {
 
 using namespace std::string_literals;
 
-ScratchDir::ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "herdrush-store-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp");
-    path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-LogCapture::LogCapture() {
-    previous_ = log::setSink([this](log::Level level, std::string_view line) {
-        if (level == log::Level::Error) errors_.emplace_back(line);
-    });
-}
-
-LogCapture::~LogCapture() { log::setSink(std::move(previous_)); }
-
 const std::vector<IntCase>& trickyIntCases() {
     static const std::vector<IntCase> cases = {
         {"gold", 3950},
