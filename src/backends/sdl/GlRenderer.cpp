@@ -5,16 +5,15 @@
 #include <cstring>
 
 #include "backends/sdl/GlShaders.h"
+#include "backends/sdl/VisitRenderer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SpriteGeometry.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/Utf8.h"
 
@@ -59,6 +58,21 @@ std::array<float, 4> opaqueBounds(const ImageData& img) {
     y1 = std::min(img.height, y1 + 2);
     return {float(x0) / float(img.width), float(y0) / float(img.height), float(x1) / float(img.width),
             float(y1) / float(img.height)};
+}
+
+// The camera's mesh batches in drawing order. Small things first, the wide ground last: the depth
+// test then rejects the ground's hidden pixels before they are shaded. Transparent batches keep
+// their place after the opaque ones.
+BatchSet sortedMeshBatches(const std::vector<MeshDrawItem>& items) {
+    BatchSet set = buildInstanceBatches(items);
+    auto bySize = [](const InstanceBatch& a, const InstanceBatch& b) {
+        if (a.transparent != b.transparent) return !a.transparent;
+        if (a.transparent) return false;
+        const MeshData *ma = MeshLibrary::get(a.mesh), *mb = MeshLibrary::get(b.mesh);
+        return ma->bounds.extents.lengthSquared() < mb->bounds.extents.lengthSquared();
+    };
+    std::stable_sort(set.batches.begin(), set.batches.end(), bySize);
+    return set;
 }
 
 }  // namespace
@@ -427,7 +441,27 @@ void GlRenderer::addTextField(const Mat4& model, const TextInputField& f) {
     }
 }
 
+// One camera's picture, pass by pass. The order is the look: opaque meshes write depth, then
+// everything blended over them without writing it: shadows on the ground, see-through meshes,
+// particles, and last the sprites and texts.
 void GlRenderer::drawCamera(World& world, Camera& cam, bool firstCamera) {
+    clearTarget(cam, firstCamera);
+    const CameraView view = cameraView(cam);
+    collectRenderers(world, view);
+    BatchSet set = sortedMeshBatches(items_);
+    const InstanceRanges ranges = uploadCameraInstances(std::move(set.instances), view.cullingMask);
+    drawOpaqueMeshes(set.batches, cam, view);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawShadows(view.viewProj, ranges.shadowFirst);
+    drawTransparentMeshes(set.batches);
+    drawParticles(ranges);
+    drawQuads(view.viewProj);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::clearTarget(const Camera& cam, bool firstCamera) {
     glDepthMask(GL_TRUE);
     if (firstCamera || !cam.clearDepthOnly) {
         const Color& c = cam.clearColor;
@@ -436,11 +470,15 @@ void GlRenderer::drawCamera(World& world, Camera& cam, bool firstCamera) {
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    const Mat4 viewProj = cam.viewProjectionMatrix();
-    const GameObject& camObj = cam.gameObject();
-    const Vec3 camPos = camObj.position(), camForward = camObj.forward();
-    const uint32_t mask = cam.cullingMask;
+}
 
+GlRenderer::CameraView GlRenderer::cameraView(const Camera& cam) {
+    const GameObject& camObj = cam.gameObject();
+    return {cam.viewProjectionMatrix(), camObj.position(), camObj.forward(), cam.cullingMask,
+            cam.orthographic};
+}
+
+void GlRenderer::collectRenderers(World& world, const CameraView& view) {
     items_.clear();
     shadows_.clear();
     quadVertices_.clear();
@@ -448,56 +486,69 @@ void GlRenderer::drawCamera(World& world, Camera& cam, bool firstCamera) {
     uint32_t order = 0;
     for (Renderer* r : world.render().renderers()) {
         if (!r || !r->isVisible() || !r->isActiveAndEnabled()) continue;
-        const GameObject& o = r->gameObject();
-        if (!(mask & (1u << (o.layer() & 31)))) continue;
+        if (!(view.cullingMask & (1u << (r->gameObject().layer() & 31)))) continue;
         ++order;
-        if (auto* mr = dynamic_cast<const MeshRenderer*>(r)) {
-            const MeshData* md = MeshLibrary::get(mr->mesh());
-            if (!md) continue;
-            items_.push_back({mr->mesh(), uint32_t(md->subMeshes.size()), mr->materials.data(),
-                              uint32_t(mr->materials.size()), worldMatrix(o)});
-            if (mr->castShadow && !cam.orthographic)
-                if (auto s = blobShadow(world.render().boundsOf(*r))) shadows_.push_back(*s);
-            continue;
-        }
-        const auto first = uint32_t(quadVertices_.size());
-        const Mat4 model = worldMatrix(o);
-        if (auto* s = dynamic_cast<const SpriteRenderer*>(r)) {
-            addSprite(model, s->sprite, s->color, s->size, 1.0f, false, false);
-        } else if (auto* img = dynamic_cast<const Image*>(r)) {
-            addSprite(model, img->sprite, img->color, img->size, img->fillAmount, img->radial, true);
-        } else if (auto* t = dynamic_cast<const TextMesh*>(r)) {
-            addText(model, t->text, t->color, t->characterSize, t->anchor, t->outline);
-        } else if (auto* ct = dynamic_cast<const CanvasText*>(r)) {
-            addText(model, ct->text, ct->color, ct->characterSize, ct->anchor, ct->outline);
-        } else if (auto* f = dynamic_cast<const TextInputField*>(r)) {
-            addTextField(model, *f);
-        }
-        const auto count = uint32_t(quadVertices_.size()) - first;
-        if (count)
-            quadItems_.push_back(
-                {r->sortingOrder, dot(o.position() - camPos, camForward), order, first, count});
+        visitRenderer(*r, Overloaded{
+                              [&](const MeshRenderer& m) { collectMesh(world, m, view); },
+                              [&](const Renderer& flat) { collectQuads(flat, order, view); },
+                          });
     }
+}
 
-    BatchSet set = buildInstanceBatches(items_);
-    // Small things first, the wide ground last: the depth test then rejects the ground's hidden
-    // pixels before they are shaded. Transparent batches keep their place after the opaque ones.
-    auto bySize = [](const InstanceBatch& a, const InstanceBatch& b) {
-        if (a.transparent != b.transparent) return !a.transparent;
-        if (a.transparent) return false;
-        const MeshData *ma = MeshLibrary::get(a.mesh), *mb = MeshLibrary::get(b.mesh);
-        return ma->bounds.extents.lengthSquared() < mb->bounds.extents.lengthSquared();
-    };
-    std::stable_sort(set.batches.begin(), set.batches.end(), bySize);
-    uploads_ = std::move(set.instances);
-    const size_t shadowFirst = uploads_.size();
+void GlRenderer::collectMesh(World& world, const MeshRenderer& mr, const CameraView& view) {
+    const MeshData* md = MeshLibrary::get(mr.mesh());
+    if (!md) return;
+    items_.push_back({mr.mesh(), uint32_t(md->subMeshes.size()), mr.materials.data(),
+                      uint32_t(mr.materials.size()), worldMatrix(mr.gameObject())});
+    // An orthographic camera looks at flat overlays, where a ground shadow means nothing.
+    if (mr.castShadow && !view.orthographic)
+        if (auto s = blobShadow(world.render().boundsOf(mr))) shadows_.push_back(*s);
+}
+
+void GlRenderer::collectQuads(const Renderer& r, uint32_t order, const CameraView& view) {
+    const GameObject& o = r.gameObject();
+    const auto first = uint32_t(quadVertices_.size());
+    addQuads(r, worldMatrix(o));
+    const auto count = uint32_t(quadVertices_.size()) - first;
+    if (count)
+        quadItems_.push_back(
+            {r.sortingOrder, dot(o.position() - view.position, view.forward), order, first, count});
+}
+
+void GlRenderer::addQuads(const Renderer& r, const Mat4& model) {
+    visitRenderer(
+        r,
+        Overloaded{
+            [](const MeshRenderer&) {},  // drawn as instanced batches, never as quads
+            [&](const SpriteRenderer& s) { addSprite(model, s.sprite, s.color, s.size, 1.0f, false, false); },
+            [&](const Image& img) {
+                addSprite(model, img.sprite, img.color, img.size, img.fillAmount, img.radial, true);
+            },
+            [&](const TextRenderer& t) {
+                addText(model, t.text, t.color, t.characterSize, t.anchor, t.outline);
+            },
+            [&](const TextInputField& f) { addTextField(model, f); },
+        });
+}
+
+GlRenderer::InstanceRanges GlRenderer::uploadCameraInstances(std::vector<InstanceData>&& meshInstances,
+                                                             uint32_t cullingMask) {
+    // One buffer for the frame's instances: the mesh batches', then the shadows', then the
+    // particles' this camera sees.
+    uploads_ = std::move(meshInstances);
+    InstanceRanges ranges;
+    ranges.shadowFirst = uploads_.size();
     uploads_.insert(uploads_.end(), shadows_.begin(), shadows_.end());
-    const size_t particleFirst = uploads_.size();
+    ranges.particleFirst = uploads_.size();
     for (const ParticleInstance& p : particles_)
-        if (mask & (1u << (p.layer & 31))) uploads_.push_back(p.data);
-    const size_t particleCount = uploads_.size() - particleFirst;
+        if (cullingMask & (1u << (p.layer & 31))) uploads_.push_back(p.data);
+    ranges.particleCount = uploads_.size() - ranges.particleFirst;
     uploadInstances(uploads_);
+    return ranges;
+}
 
+void GlRenderer::drawOpaqueMeshes(const std::vector<InstanceBatch>& batches, const Camera& cam,
+                                  const CameraView& view) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -506,79 +557,84 @@ void GlRenderer::drawCamera(World& world, Camera& cam, bool firstCamera) {
     glDepthMask(GL_TRUE);
 
     glUseProgram(meshProgram_);
-    glUniformMatrix4fv(mesh_.viewProj, 1, GL_FALSE, viewProj.data());
+    glUniformMatrix4fv(mesh_.viewProj, 1, GL_FALSE, view.viewProj.data());
     glUniform3f(mesh_.lightDir, kLightDirection.x, kLightDirection.y, kLightDirection.z);
     glUniform3f(mesh_.lightColor, kLightColor.x, kLightColor.y, kLightColor.z);
     glUniform3f(mesh_.skyAmbient, kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
     glUniform3f(mesh_.groundAmbient, kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
-    glUniform3f(mesh_.cameraPos, camPos.x, camPos.y, camPos.z);
+    glUniform3f(mesh_.cameraPos, view.position.x, view.position.y, view.position.z);
     glUniform3f(mesh_.fogColor, cam.clearColor.r, cam.clearColor.g, cam.clearColor.b);
-    if (cam.orthographic)
+    if (view.orthographic)
         glUniform2f(mesh_.fogRange, 1e9f, 2e9f);
     else
         glUniform2f(mesh_.fogRange, kFogStart, kFogEnd);
-    for (const InstanceBatch& b : set.batches)
+    for (const InstanceBatch& b : batches)
         if (!b.transparent) drawBatch(b);
     glFrontFace(GL_CCW);
+}
 
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    if (!shadows_.empty())
-        if (GpuMesh* plane = gpuMesh(MeshLibrary::plane())) {
-            glUseProgram(shadowProgram_);
-            glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, viewProj.data());
-            glBindVertexArray(plane->vao);
-            bindInstanceAttributes(shadowFirst);
-            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(plane->data->indices.size()), GL_UNSIGNED_INT,
-                                    nullptr, GLsizei(shadows_.size()));
-            ++stats_.drawCalls;
-            stats_.triangles += int64_t(plane->data->indices.size() / 3) * int64_t(shadows_.size());
-        }
+void GlRenderer::drawShadows(const Mat4& viewProj, size_t firstInstance) {
+    if (shadows_.empty()) return;
+    GpuMesh* plane = gpuMesh(MeshLibrary::plane());
+    if (!plane) return;
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, viewProj.data());
+    glBindVertexArray(plane->vao);
+    bindInstanceAttributes(firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(plane->data->indices.size()), GL_UNSIGNED_INT, nullptr,
+                            GLsizei(shadows_.size()));
+    ++stats_.drawCalls;
+    stats_.triangles += int64_t(plane->data->indices.size() / 3) * int64_t(shadows_.size());
+}
 
+void GlRenderer::drawTransparentMeshes(const std::vector<InstanceBatch>& batches) {
+    // Back to the mesh program the shadows switched away from; the particles draw with it too.
     glUseProgram(meshProgram_);
-    for (const InstanceBatch& b : set.batches)
+    for (const InstanceBatch& b : batches)
         if (b.transparent) drawBatch(b);
     glFrontFace(GL_CCW);
-    if (particleCount)
-        if (GpuMesh* cube = gpuMesh(MeshLibrary::cube())) {
-            glBindVertexArray(cube->vao);
-            bindInstanceAttributes(particleFirst);
-            glUniform1f(mesh_.unlit, 0.55f);
-            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(cube->data->indices.size()), GL_UNSIGNED_INT,
-                                    nullptr, GLsizei(particleCount));
-            ++stats_.drawCalls;
-            stats_.triangles += int64_t(cube->data->indices.size() / 3) * int64_t(particleCount);
-        }
+}
 
-    if (!quadItems_.empty()) {
-        // Lower sorting orders first; within one order, far before near so blending stacks right.
-        std::sort(quadItems_.begin(), quadItems_.end(), [](const QuadItem& a, const QuadItem& b) {
-            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-            if (a.depth != b.depth) return a.depth > b.depth;
-            return a.order < b.order;
-        });
-        sortedQuads_.clear();
-        for (const QuadItem& q : quadItems_)
-            sortedQuads_.insert(sortedQuads_.end(), quadVertices_.begin() + q.first,
-                                quadVertices_.begin() + q.first + q.count);
-        uploadGlyphs();
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-        glDisable(GL_CULL_FACE);
-        glUseProgram(quadProgram_);
-        glUniformMatrix4fv(quadViewProj_, 1, GL_FALSE, viewProj.data());
-        glBindVertexArray(quadVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
-        size_t bytes = sortedQuads_.size() * sizeof(Vertex2D);
-        if (bytes > quadCapacity_) quadCapacity_ = bytes + bytes / 2;
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadCapacity_), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), sortedQuads_.data());
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(sortedQuads_.size()));
-        ++stats_.drawCalls;
-        stats_.triangles += int64_t(sortedQuads_.size() / 3);
-    }
-    glDepthMask(GL_TRUE);
+void GlRenderer::drawParticles(const InstanceRanges& ranges) {
+    if (!ranges.particleCount) return;
+    GpuMesh* cube = gpuMesh(MeshLibrary::cube());
+    if (!cube) return;
+    glBindVertexArray(cube->vao);
+    bindInstanceAttributes(ranges.particleFirst);
+    glUniform1f(mesh_.unlit, 0.55f);
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(cube->data->indices.size()), GL_UNSIGNED_INT, nullptr,
+                            GLsizei(ranges.particleCount));
+    ++stats_.drawCalls;
+    stats_.triangles += int64_t(cube->data->indices.size() / 3) * int64_t(ranges.particleCount);
+}
+
+void GlRenderer::drawQuads(const Mat4& viewProj) {
+    if (quadItems_.empty()) return;
+    // Lower sorting orders first; within one order, far before near so blending stacks right.
+    std::sort(quadItems_.begin(), quadItems_.end(), [](const QuadItem& a, const QuadItem& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.order < b.order;
+    });
+    sortedQuads_.clear();
+    for (const QuadItem& q : quadItems_)
+        sortedQuads_.insert(sortedQuads_.end(), quadVertices_.begin() + q.first,
+                            quadVertices_.begin() + q.first + q.count);
+    uploadGlyphs();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(quadProgram_);
+    glUniformMatrix4fv(quadViewProj_, 1, GL_FALSE, viewProj.data());
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    size_t bytes = sortedQuads_.size() * sizeof(Vertex2D);
+    if (bytes > quadCapacity_) quadCapacity_ = bytes + bytes / 2;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), sortedQuads_.data());
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(sortedQuads_.size()));
+    ++stats_.drawCalls;
+    stats_.triangles += int64_t(sortedQuads_.size() / 3);
 }
 
 }  // namespace hr

@@ -22,6 +22,7 @@ namespace hr {
 class World;
 class Camera;
 class Renderer;
+class MeshRenderer;
 class TextMesh;
 class TextInputField;
 
@@ -71,7 +72,34 @@ private:
         uint32_t first, count;
     };
 
+    // What every pass of one camera needs to know about it.
+    struct CameraView {
+        Mat4 viewProj;
+        Vec3 position, forward;
+        uint32_t cullingMask;
+        bool orthographic;
+    };
+    // Where each pass's instances start in the shared instance buffer.
+    struct InstanceRanges {
+        size_t shadowFirst = 0, particleFirst = 0, particleCount = 0;
+    };
+
     void drawCamera(World& world, Camera& cam, bool firstCamera);
+    void clearTarget(const Camera& cam, bool firstCamera);
+    static CameraView cameraView(const Camera& cam);
+    // Fills items_, shadows_, quadVertices_ and quadItems_ from the renderers the camera sees.
+    void collectRenderers(World& world, const CameraView& view);
+    void collectMesh(World& world, const MeshRenderer& mr, const CameraView& view);
+    void collectQuads(const Renderer& r, uint32_t order, const CameraView& view);
+    void addQuads(const Renderer& r, const Mat4& model);
+    InstanceRanges uploadCameraInstances(std::vector<InstanceData>&& meshInstances, uint32_t cullingMask);
+    // The passes, in the order drawCamera runs them.
+    void drawOpaqueMeshes(const std::vector<InstanceBatch>& batches, const Camera& cam,
+                          const CameraView& view);
+    void drawShadows(const Mat4& viewProj, size_t firstInstance);
+    void drawTransparentMeshes(const std::vector<InstanceBatch>& batches);
+    void drawParticles(const InstanceRanges& ranges);
+    void drawQuads(const Mat4& viewProj);
     GpuMesh* gpuMesh(MeshId id);
     void ensureAtlas();
     void copyGlyphs();

@@ -15,6 +15,7 @@ public:
     // member initialiser of a vector here as possibly uninitialised in optimised builds.
     MeshRenderer() { materials.emplace_back(); }
     MeshRenderer(const MeshRenderer&) = default;
+    RenderKind kind() const override { return RenderKind::Mesh; }
 
     std::vector<Material> materials;
     bool castShadow = true;  // a soft round shadow on the ground under the object

@@ -6,8 +6,14 @@
 
 namespace hr {
 
+// Which concrete renderer a component is, one value per class, so a backend picks the way to
+// draw it with a switch instead of trying each class in turn.
+enum class RenderKind { Mesh, Sprite, Image, TextMesh, CanvasText, TextField };
+
 class Renderer : public Component {
 public:
+    virtual RenderKind kind() const = 0;
+
     Bounds localBounds;  // in the object's local frame
     int sortingOrder = 0;
 

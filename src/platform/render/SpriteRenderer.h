@@ -12,6 +12,7 @@ public:
     SpriteId sprite = 0;
     Color color = Color::white();
     Vec2 size{1, 1};
+    RenderKind kind() const override { return RenderKind::Sprite; }
     void Awake() override { localBounds = {{}, {size.x * 0.5f, size.y * 0.5f, 0.01f}}; }
 };
 
@@ -24,6 +25,7 @@ public:
     Vec2 size{1, 1};
     float fillAmount = 1.0f;
     bool radial = false;
+    RenderKind kind() const override { return RenderKind::Image; }
     void Awake() override { localBounds = {{}, {size.x * 0.5f, size.y * 0.5f, 0.01f}}; }
 };
 

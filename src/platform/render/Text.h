@@ -21,10 +21,16 @@ public:
 };
 
 // Text drawn in the object's x-y plane; `characterSize` is the height of one line in world units.
-class TextMesh : public Behaviour<TextMesh, TextRenderer> {};
+class TextMesh : public Behaviour<TextMesh, TextRenderer> {
+public:
+    RenderKind kind() const override { return RenderKind::TextMesh; }
+};
 
 // Text on a screen canvas: the same as a text mesh, placed in front of a UI camera.
-class CanvasText : public Behaviour<CanvasText, TextRenderer> {};
+class CanvasText : public Behaviour<CanvasText, TextRenderer> {
+public:
+    RenderKind kind() const override { return RenderKind::CanvasText; }
+};
 
 // A one-line text-input field: shows `text` (or `placeholder` when empty); while focused the
 // backend appends typed characters and handles backspace.
@@ -38,6 +44,7 @@ public:
     Vec2 size{6, 1.2f};
     size_t maxLength = 16;
     bool focused = false;
+    RenderKind kind() const override { return RenderKind::TextField; }
     void Awake() override { localBounds = {{}, {size.x * 0.5f, size.y * 0.5f, 0.01f}}; }
 };
 
