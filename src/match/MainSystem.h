@@ -15,10 +15,11 @@
 #include "platform/core/Component.h"
 #include "platform/core/ObjectRef.h"
 #include "platform/render/Sprite.h"
+#include "services/AdsLink.h"
 
 namespace hr {
 
-class MainSystem : public Behaviour<MainSystem>, public MatchLists {
+class MainSystem : public Behaviour<MainSystem>, public MatchLists, public CrowdRewardReceiver {
 public:
     const std::vector<SpriteId>& boostIcons() const override { return Boots; }
     const std::vector<ObjectRef>& petEffects() const override { return Effects; }
@@ -78,7 +79,7 @@ public:
     // Ends the match: end report, end screen, gold, best crowd. Also the "GameFinished" message.
     void GameFinished();
     // The half-time crowd bonus after its video: 20 more pets, then the second half.
-    void GetRewardCrowd();
+    void GetRewardCrowd() override;
     // Pays the match's gold a second time and returns to the menu.
     void Reward2x();
     // Shows the remaining time on "t_timer" as M:SS.

@@ -17,11 +17,21 @@ public:
     virtual bool rewardReady() const = 0;
 };
 
+// What the ads controller calls when the half-time crowd-bonus video has paid out. The match
+// controller on "_MainSystem" implements it; the controller finds it by this type.
+class CrowdRewardReceiver {
+public:
+    virtual ~CrowdRewardReceiver() = default;
+    virtual void GetRewardCrowd() = 0;
+};
+
 namespace ads {
 
-// Reward codes of "ShowRewarded" that the match asks for.
+// Reward codes of "ShowRewarded": 1, 2 and 5 from the match, 3 and 4 from the menu.
 inline constexpr int kVideoExtraTime = 1;
 inline constexpr int kVideoDoubleGold = 2;
+inline constexpr int kVideoMenuGold = 3;
+inline constexpr int kVideoNextMatchCrowd = 4;
 inline constexpr int kVideoCrowdBonus = 5;
 
 // Sends a request to the ads controller when "ADS" exists; returns whether it was sent.

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "platform/services/CoveredFrame.h"
+
 namespace hr {
 
 void HeadlessDriver::runFrame() {
     if (script_) script_(frame_, world_.input());
-    world_.tick(frameTime_);
+    if (!runCoveredFrame(world_, frameTime_)) world_.tick(frameTime_);
     ++frame_;
 }
 
