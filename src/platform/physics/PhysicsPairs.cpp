@@ -1,0 +1,146 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/PhysicsWorldImpl.h"
+
+namespace hr {
+
+using namespace physics;
+
+namespace {
+
+void sortByKey(TouchPair* first, TouchPair* last) {
+    // Runs are a handful of neighbours long.
+    for (TouchPair* p = first + 1; p < last; ++p) {
+        TouchPair v = *p;
+        TouchPair* q = p;
+        for (; q > first && (q - 1)->key > v.key; --q) *q = *(q - 1);
+        *q = v;
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::findPairs() {
+    solverPairs.clear();
+    contacts.clear();
+    triggers.clear();
+    stats.candidatePairs = 0;
+    for (const SettledPair& p : settledPairs)
+        if (settled[p.a] && settled[p.b]) {
+            ++stats.candidatePairs;
+            record(p.a, p.b, p.overlap);
+        }
+    movingGrid.forEachOverlappingPair([&](uint32_t a, uint32_t b) {
+        if (overlapInY(a, b)) consider(a, b);
+    });
+    findMovingSettledPairs();
+    for (uint32_t i : oversized)
+        for (uint32_t j : activeSlots) {
+            // Two large shapes meet once, from the older one's side.
+            if (j == i || ((state[j].flags & kOversized) && j < i) || !boundsOverlap(i, j)) continue;
+            consider(std::min(i, j), std::max(i, j));
+        }
+    sortPairs(contacts);
+    sortPairs(triggers);
+    stats.touchingPairs = contacts.size();
+    stats.triggerPairs = triggers.size();
+}
+
+// Each moving footprint looks up the settled ones in the cells it covers. A pair sharing
+// several cells is taken only in the one holding the low corner of their common area.
+void PhysicsWorld::Impl::findMovingSettledPairs() {
+    if (settledCount == 0) return;
+    movingGrid.forEachEntry([&](const HashGrid::Entry& m) {
+        settledGrid.forEachEntryInCell(m.cx, m.cz, [&](const HashGrid::Entry& r) {
+            if (!settled[r.slot]) return;
+            if (m.minX > r.maxX || r.minX > m.maxX || m.minZ > r.maxZ || r.minZ > m.maxZ) return;
+            if (std::max(m.x0, r.x0) != m.cx || std::max(m.z0, r.z0) != m.cz) return;
+            if (overlapInY(m.slot, r.slot)) consider(std::min(m.slot, r.slot), std::max(m.slot, r.slot));
+        });
+    });
+}
+
+void PhysicsWorld::Impl::consider(uint32_t i, uint32_t j) {
+    if (!mayInteract(i, j)) return;
+    ++stats.candidatePairs;
+    record(i, j, narrow(i, j));
+}
+
+void PhysicsWorld::Impl::record(uint32_t i, uint32_t j, const Overlap& ov) {
+    const ColliderState& a = state[i];
+    const ColliderState& b = state[j];
+    uint64_t key = pairKey(serials[i], serials[j]);
+    if ((a.flags | b.flags) & kTrigger) {
+        if (ov.depth > 0) triggers.push_back({key, i, j, ov.point});
+        return;
+    }
+    bool spheres = (a.flags & b.flags & kSphere) != 0;
+    solverPairs.push_back({a.body, b.body, b.offset - a.offset, spheres ? a.radius + b.radius : -1.0f, i, j});
+    if (ov.depth > -contactOffset) contacts.push_back({key, i, j, ov.point});
+}
+
+// Puts pairs in key order (by the older collider, then the newer). Many pairs among few slots
+// (a packed herd) take a counting sort on the older slot, then each collider's handful of
+// partners by insertion; a few pairs among many slots are cheaper to sort directly.
+void PhysicsWorld::Impl::sortPairs(std::vector<TouchPair>& pairs) {
+    if (pairs.size() < 2) return;
+    if (pairs.size() * 16 < state.size()) {
+        std::sort(pairs.begin(), pairs.end(),
+                  [](const TouchPair& x, const TouchPair& y) { return x.key < y.key; });
+        return;
+    }
+    sortCounts.assign(state.size() + 1, 0);
+    for (const TouchPair& t : pairs) ++sortCounts[t.a + 1];
+    for (size_t i = 1; i < sortCounts.size(); ++i) sortCounts[i] += sortCounts[i - 1];
+    sortScratch.resize(pairs.size());
+    for (const TouchPair& t : pairs) sortScratch[sortCounts[t.a]++] = t;
+    for (size_t first = 0; first < sortScratch.size();) {
+        size_t last = first + 1;
+        while (last < sortScratch.size() && sortScratch[last].a == sortScratch[first].a) ++last;
+        sortByKey(sortScratch.data() + first, sortScratch.data() + last);
+        first = last;
+    }
+    pairs.swap(sortScratch);
+}
+
+void PhysicsWorld::Impl::solve() {
+    for (int it = 0; it < iterations; ++it)
+        for (const SolverPair& p : solverPairs) solvePair(p);
+}
+
+void PhysicsWorld::Impl::solvePair(const SolverPair& p) {
+    BodyHot& ba = bodyHot[p.bodyA];
+    BodyHot& bb = bodyHot[p.bodyB];
+    float wa = ba.invMass, wb = bb.invMass, w = wa + wb;
+    if (w <= 0) return;
+    Vec3 normal;
+    float depth;
+    if (p.reach >= 0) {
+        Vec3 d = bb.position - ba.position + p.rel;
+        float dist2 = d.lengthSquared();
+        if (dist2 >= p.reach * p.reach) return;
+        float dist = std::sqrt(dist2);
+        normal = dist > 1e-6f ? d / dist : fallbackNormal(pairKey(serials[p.a], serials[p.b]));
+        depth = p.reach - dist;
+    } else {
+        Overlap ov = narrow(p.a, p.b);
+        if (ov.depth <= 0) return;
+        normal = ov.normal;
+        depth = ov.depth;
+    }
+    // Each side moves by its share of the overlap: share_a = m_b / (m_a + m_b).
+    Vec3 push = normal * (depth / w);
+    ba.position -= push * wa;
+    bb.position += push * wb;
+}
+
+void PhysicsWorld::Impl::writeBack() {
+    for (uint32_t b : readBodySlots) {
+        GameObject* o = bodyObject[b];
+        if (o && bodyHot[b].invMass > 0 && bodyHot[b].position != bodyStart[b])
+            o->setPosition(bodyHot[b].position);
+    }
+}
+
+}  // namespace hr

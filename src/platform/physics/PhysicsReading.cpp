@@ -1,0 +1,175 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+
+namespace hr {
+
+using namespace physics;
+
+namespace {
+
+constexpr float kMinMass = 1e-6f;
+
+Vec3 absolute(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+Vec3 shapeSize(const Collider& c) {
+    if (c.shape() == ColliderShape::Box) return static_cast<const BoxCollider&>(c).size;
+    return {static_cast<const SphereCollider&>(c).radius, 0, 0};
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::sync() {
+    compact();
+    refreshLiveLists();
+    readBodies();
+    readColliders();
+    snapshotFresh = true;
+    snapshotFrame = world.time().frameCount;
+    snapshotVersion = registryVersion;
+}
+
+void PhysicsWorld::Impl::readBodies() {
+    size_t count = bodies.size() + 1;
+    bodyHot.resize(count);
+    bodyStart.resize(count);
+    bodyObject.resize(count);
+    // Entry 0 is the static world; only what the last reading filled in needs clearing.
+    for (uint32_t b : readBodySlots) {
+        bodyHot[b] = BodyHot{};
+        bodyObject[b] = nullptr;
+    }
+    readBodySlots.clear();
+    for (uint32_t slot : liveBodies) {
+        size_t b = slot + 1;
+        Rigidbody* rb = bodies[slot];
+        if (!rb) continue;
+        BodyHot& s = bodyHot[b];
+        GameObject& o = rb->gameObject();
+        Vec3 p = o.position();
+        if (!isFinite(p)) continue;
+        s.position = bodyStart[b] = p;
+        bodyObject[b] = &o;
+        readBodySlots.push_back(static_cast<uint32_t>(b));
+        if (!rb->isKinematic) s.invMass = 1.0f / (rb->mass > kMinMass ? rb->mass : kMinMass);
+    }
+}
+
+void PhysicsWorld::Impl::readColliders() {
+    oversized.clear();
+    activeSlots.clear();
+    size_t newlySettled = 0;
+    for (uint32_t i : liveColliders) {
+        bool reused = readCollider(i);
+        uint8_t flags = state[i].flags;
+        if (!reused) {
+            unchangedReads[i] = 0;
+            leaveSettled(i);
+        } else if (unchangedReads[i] < 255) {
+            ++unchangedReads[i];
+        }
+        if (!(flags & kActive)) continue;
+        activeSlots.push_back(i);
+        if (flags & kOversized)
+            oversized.push_back(i);
+        else if (!settled[i] && unchangedReads[i] >= kSettleReadings)
+            ++newlySettled;
+    }
+    activeCount = activeSlots.size();
+    if (settledNeedsRebuild(newlySettled)) rebuildSettled();
+    movingGrid.begin();
+    for (uint32_t i : activeSlots) {
+        if (settled[i] || (state[i].flags & kOversized)) continue;
+        const Aabb& b = bounds[i];
+        movingGrid.add(i, b.lo.x, b.lo.z, b.hi.x, b.hi.z, kMaxCellsPerCollider);
+    }
+    movingGrid.finish();
+}
+
+bool PhysicsWorld::Impl::readingHolds(const ReadingKey& k, const Collider& c, const GameObject& o,
+                                      const ColliderState& s) const {
+    if (!k.valid || k.poseVersion != o.poseVersion() || k.epoch != readingEpoch) return false;
+    if (k.trigger != c.isTrigger || k.center != c.center || (o.layer() & 31) != s.layer) return false;
+    if (k.size != shapeSize(c)) return false;
+    // A body that was there is checked; one that appears marks the object's pose changed.
+    return !k.body || (k.body->isActiveAndEnabled() && k.body->isKinematic == k.kinematic);
+}
+
+// Reads one collider's pose into its slot. Returns whether the last reading still held and
+// was kept as it was.
+bool PhysicsWorld::Impl::readCollider(uint32_t i) {
+    ColliderState& s = state[i];
+    ReadingKey& k = readings[i];
+    Collider* c = colliders[i];
+    if (!c || !colliderLive[i] || !c->isActiveAndEnabled()) {
+        s.flags = 0;
+        k.valid = false;
+        return false;
+    }
+    GameObject& o = c->gameObject();
+    if (readingHolds(k, *c, o, s)) {
+        // Bodies are renumbered when one is removed.
+        s.body = k.body ? static_cast<uint32_t>(k.body->physicsSlot) + 1 : 0;
+        return true;
+    }
+    k.valid = false;
+    s.flags = 0;
+    GameObject::Pose pose = o.worldPose();
+    Vec3 scl = pose.scale;
+    Vec3 local = scale(scl, c->center);
+    bool box = c->shape() == ColliderShape::Box;
+    Quat q;
+    if (box || local != Vec3::zero()) q = pose.rotation;
+    Vec3 centre = pose.position + q * local;
+
+    uint8_t flags = kActive;
+    if (c->isTrigger) flags |= kTrigger;
+    Rigidbody* rb = findBody(o);
+    s.body = rb ? static_cast<uint32_t>(rb->physicsSlot) + 1 : 0;
+    if (rb) flags |= rb->isKinematic ? kBodied : (kBodied | kDynamic);
+
+    Vec3 extents;
+    if (!box) {
+        flags |= kSphere;
+        Vec3 a = absolute(scl);
+        s.radius = std::fabs(static_cast<SphereCollider*>(c)->radius) * std::max({a.x, a.y, a.z});
+        extents = {s.radius, s.radius, s.radius};
+    } else {
+        BoxState& b = boxes[i];
+        b.axis[0] = q * Vec3::right();
+        b.axis[1] = q * Vec3::up();
+        b.axis[2] = q * Vec3::forward();
+        b.half = absolute(scale(scl, static_cast<BoxCollider*>(c)->size)) * 0.5f;
+        extents = physics::boxExtents({centre, {b.axis[0], b.axis[1], b.axis[2]}, b.half});
+    }
+    if (!isFinite(centre) || !isFinite(extents)) return false;
+
+    s.offset = centre - bodyHot[s.body].position;
+    s.layer = static_cast<uint8_t>(o.layer() & 31);
+    Vec3 margin{contactOffset, contactOffset, contactOffset};
+    Aabb& aabb = bounds[i];
+    aabb.lo = centre - extents - margin;
+    aabb.hi = centre + extents + margin;
+    if (!movingGrid.fits(aabb.lo.x, aabb.lo.z, aabb.hi.x, aabb.hi.z, kMaxCellsPerCollider))
+        flags |= kOversized;
+    s.flags = flags;
+    k = ReadingKey{true,         c->isTrigger, rb && rb->isKinematic, o.poseVersion(),
+                   readingEpoch, c->center,    shapeSize(*c),         rb};
+    return false;
+}
+
+// The nearest body up the hierarchy; a disabled or removed body counts as none.
+Rigidbody* PhysicsWorld::Impl::findBody(GameObject& o) {
+    for (GameObject* g = &o; g; g = g->parentObject())
+        if (BodyLink* link = linkOf(*g); link && link->body && link->body->isActiveAndEnabled())
+            return link->body;
+    return nullptr;
+}
+
+void PhysicsWorld::syncTransforms() { impl_->sync(); }
+
+}  // namespace hr

@@ -1,0 +1,39 @@
+#include <algorithm>
+
+#include "platform/physics/PhysicsWorldImpl.h"
+
+namespace hr {
+
+using namespace physics;
+
+// A rebuild costs about as much as a step over all the settled colliders, so it waits until the
+// newcomers are a quarter of them (it then pays for itself in a few steps), or until so many
+// members left that their stale entries cost more than they save.
+bool PhysicsWorld::Impl::settledNeedsRebuild(size_t newlySettled) const {
+    return settledStale || newlySettled * 4 > settledCount || settledLeft > 8 + settledCount / 2;
+}
+
+// Takes in every collider that has been unchanged long enough and works out the pairs among them
+// once; they hold until one of the two changes.
+void PhysicsWorld::Impl::rebuildSettled() {
+    ++stats.settledRebuilds;
+    std::fill(settled.begin(), settled.end(), 0);
+    settledCount = 0;
+    settledLeft = 0;
+    settledStale = false;
+    settledGrid.begin();
+    for (uint32_t i : activeSlots) {
+        if ((state[i].flags & kOversized) || unchangedReads[i] < kSettleReadings) continue;
+        settled[i] = 1;
+        ++settledCount;
+        const Aabb& b = bounds[i];
+        settledGrid.add(i, b.lo.x, b.lo.z, b.hi.x, b.hi.z, kMaxCellsPerCollider);
+    }
+    settledGrid.finish();
+    settledPairs.clear();
+    settledGrid.forEachOverlappingPair([&](uint32_t a, uint32_t b) {
+        if (overlapInY(a, b) && mayInteract(a, b)) settledPairs.push_back({a, b, narrow(a, b)});
+    });
+}
+
+}  // namespace hr

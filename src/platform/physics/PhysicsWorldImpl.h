@@ -1,0 +1,337 @@
+#pragma once
+// The inside of PhysicsWorld, shared by the files that make up a step. Only the physics sources
+// include it. Each job keeps to its own file:
+//   PhysicsWorld.cpp    the registry of colliders and bodies, settings, and the step itself
+//   PhysicsReading.cpp  reading the poses from the transforms, reusing a reading while it holds
+//   PhysicsSettled.cpp  the settled grid of colliders that stopped changing, and its rebuild
+//   PhysicsPairs.cpp    finding the pairs of a step and pushing bodies apart
+//   PhysicsEvents.cpp   contact and trigger callbacks, gathered during the step, handed out after
+//   PhysicsRays.cpp     ray casts against the last reading
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/ObjectRef.h"
+#include "platform/core/World.h"
+#include "platform/physics/HashGrid.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Shapes.h"
+
+namespace hr {
+namespace physics {
+
+// A shape covering more cells than this (a ground plate, a long fence) is kept out of the grid
+// and tested against every collider instead; there are only ever a few of them.
+constexpr uint32_t kMaxCellsPerCollider = 64;
+// Readings in a row with nothing changed before a collider counts as settled.
+constexpr uint8_t kSettleReadings = 8;
+
+enum ColliderFlag : uint8_t {
+    kActive = 1,
+    kTrigger = 2,
+    kBodied = 4,      // moves with a body (dynamic or kinematic)
+    kDynamic = 8,     // that body is pushed by overlaps
+    kOversized = 16,  // not in the grid
+    kSphere = 32,
+};
+
+// One collider as the step sees it.
+struct ColliderState {
+    Vec3 offset;        // world centre minus its body's position; the centre itself when static
+    float radius = 0;   // spheres, in world units
+    uint32_t body = 0;  // 0 is the static world, else the body's slot + 1
+    uint8_t layer = 0;
+    uint8_t flags = 0;
+};
+
+struct BoxState {
+    Vec3 axis[3];
+    Vec3 half;
+};
+
+// What a collider's last reading depended on besides its object's pose: while all of it is as it
+// was, the shape, bounds and body found then still hold and the reading is reused.
+struct ReadingKey {
+    bool valid = false;
+    bool trigger = false;
+    bool kinematic = false;
+    uint32_t poseVersion = 0;
+    uint64_t epoch = 0;
+    Vec3 center;
+    Vec3 size;                  // edge lengths of a box; a sphere's radius in x
+    Rigidbody* body = nullptr;  // the body found then
+};
+
+struct Aabb {
+    Vec3 lo, hi;
+};
+
+// A pair of settled colliders whose bounds overlap and that may interact, with the overlap found
+// when they settled: it holds for as long as both stay settled.
+struct SettledPair {
+    uint32_t a, b;
+    Overlap overlap;
+};
+
+// What the solver touches of a body, kept small so all bodies stay in cache.
+struct BodyHot {
+    Vec3 position;
+    float invMass = 0;  // 0 for kinematic bodies and the static world
+};
+
+// The bodies that sit on an object, found by the object's slot; the first one added is used.
+struct BodyLink {
+    uint32_t generation = 0;
+    uint32_t count = 0;
+    Rigidbody* body = nullptr;
+};
+
+// A solid pair with a dynamic side, as the push-apart passes need it.
+struct SolverPair {
+    uint32_t bodyA, bodyB;
+    Vec3 rel;       // b's offset minus a's: centre b - centre a = position b - position a + rel
+    float reach;    // sum of the radii for two spheres; negative when a box takes part
+    uint32_t a, b;  // collider slots
+};
+
+// A touching or overlapping pair; the key orders pairs by the colliders' age.
+struct TouchPair {
+    uint64_t key;
+    uint32_t a, b;
+    Vec3 point;
+};
+
+enum class EventKind : uint8_t { ContactBegin, TriggerEnter, TriggerStay };
+
+// Gathered during the step, handed out after it. Removing a collider while events are handed out
+// clears its pointer here, so a pending event of a removed collider is dropped.
+struct Event {
+    EventKind kind;
+    Collider* a;
+    Collider* b;
+    ObjectRef objectA, objectB;  // the colliders' objects
+    ObjectRef bodyA, bodyB;      // the bodies' objects, none when static
+    Vec3 point;
+};
+
+inline uint64_t pairKey(uint32_t older, uint32_t newer) { return (uint64_t(older) << 32) | newer; }
+
+// Coincident centres (two pets spawned on one spot) have no direction: pick one on the ground
+// that depends only on the pair, so a seeded match stays reproducible.
+inline Vec3 fallbackNormal(uint64_t key) {
+    uint64_t h = key * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+    float angle = static_cast<float>(h & 0xFFFF) * (2.0f * kPi / 65536.0f);
+    return {std::cos(angle), 0, std::sin(angle)};
+}
+
+inline bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace physics
+
+struct PhysicsWorld::Impl {
+    explicit Impl(World& w) : world(w) {
+        std::fill(std::begin(layerMatrix), std::end(layerMatrix), kAllLayers);
+    }
+
+    World& world;
+
+    // --- registry: slots in the order things were added; removal leaves a null that a later
+    // read of the transforms compacts away, keeping that order.
+    std::vector<Collider*> colliders;
+    // 1 while the collider's object is active in the hierarchy: pooled objects cost one byte read.
+    std::vector<uint8_t> colliderLive;
+    std::vector<uint32_t> serials;  // never reused, so pair keys of removed colliders never match
+    size_t deadColliders = 0;
+    uint32_t nextSerial = 1;
+    std::vector<Rigidbody*> bodies;
+    std::vector<uint8_t> bodyLive;
+    size_t deadBodies = 0;
+    // The slots whose objects are active, in slot order, rebuilt after any change: pools of
+    // inactive pets cost nothing per step.
+    std::vector<uint32_t> liveColliders, liveBodies;
+    bool liveCollidersStale = true, liveBodiesStale = true;
+    std::vector<uint32_t> readBodySlots;  // the bodies the last reading filled in
+    std::vector<physics::BodyLink> bodyByObject;
+    uint64_t registryVersion = 0;
+    uint32_t layerMatrix[32];
+
+    // Colliders that have not changed for a few readings (scenery, idle triggers) sit in the
+    // settled grid with their pairs worked out once; everything else is put in the moving grid
+    // afresh every step. A settled collider that changes simply leaves: its entries are skipped
+    // until the settled grid is next rebuilt.
+    physics::HashGrid movingGrid;
+    physics::HashGrid settledGrid;
+    std::vector<physics::SettledPair> settledPairs;
+    std::vector<uint8_t> settled;         // per slot: 1 while in the settled grid
+    std::vector<uint8_t> unchangedReads;  // per slot: readings in a row that reused the last one
+    size_t settledCount = 0;
+    size_t settledLeft = 0;  // members that changed since the last rebuild
+    bool settledStale = true;
+    int iterations = 2;
+    float contactOffset = 0.01f;
+    // Changes that void every reading at once: cell size, contact offset.
+    uint64_t readingEpoch = 1;
+
+    // --- the poses as last read, per collider slot
+    std::vector<physics::ColliderState> state;
+    std::vector<physics::BoxState> boxes;
+    std::vector<physics::Aabb> bounds;
+    std::vector<physics::ReadingKey> readings;
+    std::vector<physics::BodyHot> bodyHot;
+    std::vector<Vec3> bodyStart;
+    std::vector<GameObject*> bodyObject;
+    std::vector<uint32_t> oversized;
+    std::vector<uint32_t> activeSlots;
+    size_t activeCount = 0;
+    bool snapshotFresh = false;
+    uint64_t snapshotFrame = 0;
+    uint64_t snapshotVersion = 0;
+
+    // --- pairs of the current step and the one before
+    std::vector<physics::SolverPair> solverPairs;
+    std::vector<physics::TouchPair> contacts, triggers, sortScratch;
+    std::vector<uint32_t> sortCounts;
+    std::vector<uint64_t> prevContacts, prevTriggers;
+
+    std::vector<physics::Event> events;
+    bool delivering = false;
+
+    std::vector<uint32_t> visitStamp;
+    uint32_t stamp = 0;
+    std::vector<uint32_t> compactScratch;
+
+    PhysicsStats stats;
+
+    // Each file's part: first what the other files call, then the helpers called only inside that
+    // file. Those are declared inline so the compiler can fold them into the per-collider, per-pair
+    // and per-event loops that call them; a call from another file does not build.
+
+    // PhysicsWorld.cpp: the registry.
+    void voidReadings();
+    void fitSlots();
+    void compact();
+    void retire(uint32_t i);
+    void refreshLiveLists();
+
+    // The link of this object (not of an older one in the same slot), when it has bodies.
+    physics::BodyLink* linkOf(const GameObject& o) {
+        ObjectRef r = o.ref();
+        if (r.index() >= bodyByObject.size()) return nullptr;
+        physics::BodyLink& link = bodyByObject[r.index()];
+        return link.count > 0 && link.generation == r.generation() ? &link : nullptr;
+    }
+
+    // PhysicsReading.cpp: reading the transforms.
+    void sync();
+    inline void readBodies();
+    inline void readColliders();
+    inline bool readCollider(uint32_t i);
+    inline bool readingHolds(const physics::ReadingKey& k, const Collider& c, const GameObject& o,
+                             const physics::ColliderState& s) const;
+    inline Rigidbody* findBody(GameObject& o);
+
+    bool snapshotUsable() const {
+        return snapshotFresh && snapshotFrame == world.time().frameCount &&
+               snapshotVersion == registryVersion;
+    }
+
+    // PhysicsSettled.cpp: the settled set.
+    bool settledNeedsRebuild(size_t newlySettled) const;
+    void rebuildSettled();
+
+    // Called for every collider whose reading changed.
+    void leaveSettled(uint32_t i) {
+        if (!settled[i]) return;
+        settled[i] = 0;
+        --settledCount;
+        ++settledLeft;
+    }
+
+    // PhysicsPairs.cpp: pairs and push-apart.
+    void findPairs();
+    void solve();
+    void writeBack();
+    inline void findMovingSettledPairs();
+    inline void consider(uint32_t i, uint32_t j);
+    inline void record(uint32_t i, uint32_t j, const physics::Overlap& ov);
+    inline void sortPairs(std::vector<physics::TouchPair>& pairs);
+    inline void solvePair(const physics::SolverPair& p);
+
+    // PhysicsEvents.cpp: contact and trigger callbacks.
+    void gatherEvents();
+    void deliverEvents();
+    void forgetInEvents(const Collider* c);
+    inline ObjectRef bodyRef(uint32_t body) const;
+    inline physics::Event makeEvent(physics::EventKind kind, const physics::TouchPair& t) const;
+    inline bool anyoneListens(const physics::TouchPair& t) const;
+    inline bool bothSidesAlive(size_t k) const;
+    inline void deliverSide(size_t k, bool sideA);
+    inline void deliverTo(size_t k, const ObjectRef& target, bool sideA);
+
+    // PhysicsRays.cpp: ray casts.
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                      bool hitTriggers);
+    inline std::optional<RaycastHit> hitAt(const Ray& r, float best, uint32_t bestSlot) const;
+    template <class Test>
+    std::optional<RaycastHit> castEverything(const Ray& r, Test& test, const float& best,
+                                             const uint32_t& bestSlot);
+    template <class Test>
+    bool castThroughGrid(const physics::HashGrid& grid, const Ray& r, float maxDistance, Test& test,
+                         const float& best, const uint32_t& bestSlot);
+
+    // The shapes of the last reading, used by every stage of the step, so they stay inline.
+    Vec3 centreOf(uint32_t i) const { return bodyHot[state[i].body].position + state[i].offset; }
+    physics::SphereShape sphereOf(uint32_t i) const { return {centreOf(i), state[i].radius}; }
+    physics::BoxShape boxOf(uint32_t i) const {
+        const physics::BoxState& b = boxes[i];
+        return {centreOf(i), {b.axis[0], b.axis[1], b.axis[2]}, b.half};
+    }
+
+    physics::Overlap narrow(uint32_t a, uint32_t b) const {
+        bool sa = state[a].flags & physics::kSphere, sb = state[b].flags & physics::kSphere;
+        if (sa && sb) {
+            physics::SphereShape first = sphereOf(a), second = sphereOf(b);
+            bool coincide = (second.center - first.center).lengthSquared() <= 1e-12f;
+            return physics::overlap(
+                first, second,
+                coincide ? physics::fallbackNormal(physics::pairKey(serials[a], serials[b])) : Vec3::right());
+        }
+        if (sa) return physics::overlap(sphereOf(a), boxOf(b));
+        if (sb) return physics::overlap(boxOf(a), sphereOf(b));
+        return physics::overlap(boxOf(a), boxOf(b));
+    }
+
+    bool boundsOverlap(uint32_t a, uint32_t b) const {
+        const physics::Aabb &p = bounds[a], &q = bounds[b];
+        return p.lo.x <= q.hi.x && q.lo.x <= p.hi.x && p.lo.z <= q.hi.z && q.lo.z <= p.hi.z &&
+               overlapInY(a, b);
+    }
+
+    // The grids compare footprints on the ground; height is checked apart.
+    bool overlapInY(uint32_t a, uint32_t b) const {
+        return bounds[a].lo.y <= bounds[b].hi.y && bounds[b].lo.y <= bounds[a].hi.y;
+    }
+
+    bool layersCollide(int a, int b) const { return (layerMatrix[a & 31] >> (b & 31)) & 1u; }
+
+    // Whether two colliders can affect each other at all, from their kinds, bodies and layers.
+    bool mayInteract(uint32_t i, uint32_t j) const {
+        const physics::ColliderState& a = state[i];
+        const physics::ColliderState& b = state[j];
+        uint8_t either = a.flags | b.flags;
+        if (!(either & physics::kBodied)) return false;                      // two static colliders
+        if ((a.flags & physics::kBodied) && a.body == b.body) return false;  // parts of one body
+        if (!(either & physics::kTrigger) && !(either & physics::kDynamic))
+            return false;  // nothing to push, no one to tell
+        return layersCollide(a.layer, b.layer);
+    }
+};
+
+}  // namespace hr
