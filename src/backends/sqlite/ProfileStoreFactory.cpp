@@ -30,13 +30,17 @@ std::string utcTimestamp() {
     return text;
 }
 
-bool anyExists(const std::string& base) {
+bool anyCompanion(const std::string& base) {
     std::error_code ec;
-    if (fs::exists(base, ec)) return true;
     for (const char* suffix : kSidecars) {
         if (fs::exists(base + suffix, ec)) return true;
     }
     return false;
+}
+
+bool anyExists(const std::string& base) {
+    std::error_code ec;
+    return fs::exists(base, ec) || anyCompanion(base);
 }
 
 // A name no earlier damaged copy holds, so nothing is ever overwritten.
@@ -109,6 +113,30 @@ std::unique_ptr<KeyValueStore> openProfileStore(const std::string& dataDir) {
     }
     // Locked, read-only or out of space: the file may be perfectly good, so it stays untouched.
     return inMemory("STORE: cannot use " + path + " (" + opened.reason + ")");
+}
+
+ProfileReading readProfile(const std::string& dataDir) {
+    const std::string path = (fs::path(dataDir) / kProfileFileName).string();
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) return {false, {}, "no profile at " + path};
+    if (!fs::is_regular_file(status)) return {false, {}, path + " cannot be read (it is not a file)"};
+    auto read = [&](bool immutable) {
+        SqliteStore::OpenResult opened = SqliteStore::open(path, {.readOnly = true, .immutable = immutable});
+        if (!opened.store) {
+            const char* kind = opened.error == SqliteStore::OpenError::Damaged ? "damaged: " : "";
+            return ProfileReading{false, {}, path + " cannot be read (" + kind + opened.reason + ")"};
+        }
+        return ProfileReading{true, opened.store->entries(), {}};
+    };
+    // Without companion files nobody has the profile open and all of it is in the file itself.
+    // If no program turned up while it was read, that reading is whole.
+    if (!anyCompanion(path)) {
+        ProfileReading quiet = read(true);
+        if (!anyCompanion(path)) return quiet;
+    }
+    // A program has it open: read through its journal, whose files exist already.
+    return read(false);
 }
 
 std::string defaultDataDir() {

@@ -4,6 +4,7 @@
 // case logs one error line.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/services/KeyValueStore.h"
 
@@ -13,6 +14,17 @@ inline constexpr const char* kProfileFileName = "profile.db";
 
 // The profile kept in `dataDir`/profile.db; the directory is created when missing.
 std::unique_ptr<KeyValueStore> openProfileStore(const std::string& dataDir);
+
+// Everything saved in the profile in `dataDir`, read for support tools: nothing on disk is created,
+// converted, moved or written (a profile nobody has open is read as it stands, without even the
+// journal files SQLite would make). Without a readable profile `problem` says why in a sentence
+// ("no profile at ...", "... cannot be read (...)").
+struct ProfileReading {
+    bool found = false;
+    std::vector<KeyValueStore::Entry> entries;
+    std::string problem;
+};
+ProfileReading readProfile(const std::string& dataDir);
 
 // $XDG_DATA_HOME/herdrush, else $HOME/.local/share/herdrush (a relative XDG_DATA_HOME is ignored,
 // as the XDG rules ask).
