@@ -19,6 +19,7 @@
 #include "presentation/Visuals.h"
 #include "state/ProfileKeys.h"
 #include "state/SceneNames.h"
+#include "state/UpgradeLevels.h"
 
 namespace hr {
 namespace {
@@ -47,8 +48,8 @@ constexpr float kProbeRay = 3.5f;
 constexpr float kProbeAngle = 45.0f;
 constexpr float kDetourReach = 100.0f;
 
-// Saved upgrade levels far beyond anything the menu sells are held to this bound, so the
-// arithmetic built on them (speed, starting size, absorb bonus loops) stays finite.
+// A hand-edited crowd bonus is held to this bound, so the starting size built on it stays finite;
+// upgrade levels are held to the range a player can reach (matchUpgradeLevel).
 constexpr int32_t kLevelLimit = 100000;
 
 int savedLevel(World& w, std::string_view key) {
@@ -131,15 +132,16 @@ void Controll::wearSkin() {
 
 void Controll::applyUpgradesAndStartingSize() {
     World& w = world();
-    const int skill1 = savedLevel(w, profile::kSkill1);
+    const int skill1 = matchUpgradeLevel(w.store(), profile::kSkill1);
     if (bot) {
-        chanceDouble = 3 * savedLevel(w, profile::kSkill3) + 4;
+        chanceDouble = 3 * matchUpgradeLevel(w.store(), profile::kSkill3) + 4;
         speed += 0.02f * static_cast<float>(skill1);
         countPet = w.random().range(2, 18);
     } else {
         speed += 0.06f * static_cast<float>(skill1);
         // Negative saved levels must not start the crowd below zero.
-        countPet = std::max(0, savedLevel(w, profile::kSkill2) + savedLevel(w, profile::kCrowdBonus) + 1);
+        countPet = std::max(
+            0, matchUpgradeLevel(w.store(), profile::kSkill2) + savedLevel(w, profile::kCrowdBonus) + 1);
         StartCreateMinion();
     }
 }
@@ -383,7 +385,7 @@ void Controll::absorbLeader(GameObject& leader, const Collision& collision) {
     w.destroy(leader.ref());
 
     // The absorbed crowd's size is not handed over: the bonus depends on the player's upgrade only.
-    const int bonusCalls = 5 * savedLevel(w, profile::kSkill4) + 5;
+    const int bonusCalls = 5 * matchUpgradeLevel(w.store(), profile::kSkill4) + 5;
     ObjectRef popupTemplate = w.find(names::kTextCountPet);
     ObjectRef popup =
         w.instantiate(popupTemplate, gameObject().position() + kPopupOffset, popupTemplate->rotation());

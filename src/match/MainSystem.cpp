@@ -41,8 +41,12 @@ void setFill(World& w, float fill) {
 
 void MainSystem::Awake() {
     World& w = world();
-    KeyValueStore& store = w.store();
-    store.setInt(profile::kNumLvlPlayer, store.getInt(profile::kNumLvlPlayer) + 1);
+    // Both match counters in one update, so another program on the profile cannot get in between.
+    w.store().update([this](KeyValueStore& store) {
+        addSaturated(store, profile::kNumLvlPlayer, 1);
+        firstGame = store.getInt(profile::kFirstGame);
+        if (firstGame <= 3) store.setInt(profile::kFirstGame, firstGame + 1);
+    });
     reportStart();
 
     Hero = w.find(names::kHero);
@@ -51,9 +55,6 @@ void MainSystem::Awake() {
     t_timer = w.find(kTimerLabel);
 
     presentation::moveByName(w, kExtraTimeBackdrop, {0, kHideDistance, 0});
-
-    firstGame = store.getInt(profile::kFirstGame);
-    if (firstGame <= 3) store.setInt(profile::kFirstGame, firstGame + 1);
 
     ads::sendToAds(w, messages::kShowBanner);
 }
@@ -253,10 +254,11 @@ void MainSystem::GameFinished() {
     const int scoreAll = hero ? hero->scoreAll : 0;
     receiveGold = static_cast<int32_t>(static_cast<float>(scoreAll) * kRewardShare);
     presentation::showText(w.find(kYourCoins), std::to_string(receiveGold));
-    addGold(store, receiveGold);
-
-    if (hero && hero->countPet > store.getInt(profile::kMaxPet))
-        store.setInt(profile::kMaxPet, hero->countPet);
+    // The reward and the record in one update: both are kept, or neither.
+    store.update([&](KeyValueStore& s) {
+        addGold(s, receiveGold);
+        if (hero && hero->countPet > s.getInt(profile::kMaxPet)) s.setInt(profile::kMaxPet, hero->countPet);
+    });
 
     t_timer->translateWorld({0, kHideTimerDistance, 0});
     stepGame = kFinished;

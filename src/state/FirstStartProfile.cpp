@@ -7,8 +7,9 @@
 #include "state/ProfileKeys.h"
 
 namespace hr {
+namespace {
 
-void writeFirstStartProfile(KeyValueStore& store, Random& random) {
+void writeStartingValues(KeyValueStore& store, Random& random) {
     using namespace profile;
     store.setInt(kGiftDay, kStartGiftDay);
     int number = random.rangeExclusive(kStartNicknameNumberMin, kStartNicknameNumberEnd);
@@ -23,10 +24,23 @@ void writeFirstStartProfile(KeyValueStore& store, Random& random) {
     store.setInt(kInstBtn, kStartInstBtn);
 }
 
+}  // namespace
+
+// One transaction: "firstStart" is among the first values written, so a run stopped half-way
+// through separate writes would leave a profile that never gets its gold, upgrades or skin.
+bool writeFirstStartProfile(KeyValueStore& store, Random& random) {
+    return store.update([&](KeyValueStore& s) { writeStartingValues(s, random); });
+}
+
 bool ensureFirstStartProfile(KeyValueStore& store, Random& random) {
-    if (store.getInt(profile::kFirstStart) != 0) return false;
-    writeFirstStartProfile(store, random);
-    return true;
+    bool wrote = false;
+    // The test and the writes share the transaction, so two first runs cannot both write.
+    const bool kept = store.update([&](KeyValueStore& s) {
+        if (s.getInt(profile::kFirstStart) != 0) return;
+        writeStartingValues(s, random);
+        wrote = true;
+    });
+    return wrote && kept;
 }
 
 }  // namespace hr

@@ -8,11 +8,14 @@
 
 namespace hr {
 
-void addGold(KeyValueStore& store, int32_t amount) {
-    const int64_t sum = int64_t(store.getInt(profile::kGold)) + amount;
-    store.setInt(profile::kGold,
-                 static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                          std::numeric_limits<int32_t>::max())));
+void addSaturated(KeyValueStore& store, std::string_view key, int32_t amount) {
+    store.update([&](KeyValueStore& s) {
+        const int64_t sum = int64_t(s.getInt(key)) + amount;
+        s.setInt(key, static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                               std::numeric_limits<int32_t>::max())));
+    });
 }
+
+void addGold(KeyValueStore& store, int32_t amount) { addSaturated(store, profile::kGold, amount); }
 
 }  // namespace hr
