@@ -11,6 +11,15 @@ void AudioMixer::addClip(const std::string& name, AudioClip clip) {
     clips_[name] = std::make_unique<AudioClip>(std::move(clip));
 }
 
+void AudioMixer::addSynthClips() {
+    for (const std::string& name : synthClipNames()) addClip(name, synthesizeClip(name, outputRate_));
+}
+
+void AudioMixer::applyFrame(const std::vector<AudioEvent>& events, float listenerVolume) {
+    for (const AudioEvent& e : events) apply(e);
+    setMasterVolume(listenerVolume);
+}
+
 void AudioMixer::apply(const AudioEvent& e) {
     std::erase_if(voices_, [&](const Voice& v) { return v.source == e.source; });
     if (e.kind == AudioEvent::Stop) return;

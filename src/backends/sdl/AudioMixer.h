@@ -19,9 +19,13 @@ public:
     explicit AudioMixer(int outputRate) : outputRate_(outputRate) {}
 
     void addClip(const std::string& name, AudioClip clip);
+    // Synthesises every clip the game names, at the output rate.
+    void addSynthClips();
     bool hasClip(const std::string& name) const { return clips_.count(name) > 0; }
     // Applies a play or stop request. Unknown clips are ignored (logged once per name).
     void apply(const AudioEvent& event);
+    // One frame's requests from the audio bus, in order, then the listener volume.
+    void applyFrame(const std::vector<AudioEvent>& events, float listenerVolume);
     void setMasterVolume(float volume) { master_ = volume; }
     // Writes `frames` interleaved frames of `channels` channels, replacing what was there.
     void mix(float* out, int frames, int channels);

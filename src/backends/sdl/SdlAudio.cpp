@@ -30,7 +30,7 @@ bool SdlAudio::open() {
     // The device starts paused, so the mixer is in place before the first callback.
     channels_ = have.channels;
     mixer_ = std::make_unique<AudioMixer>(have.freq);
-    for (const std::string& name : synthClipNames()) mixer_->addClip(name, synthesizeClip(name, have.freq));
+    mixer_->addSynthClips();
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
@@ -47,8 +47,7 @@ void SdlAudio::update() {
     std::vector<AudioEvent> events = audio::drainEvents();
     if (!device_) return;
     SDL_LockAudioDevice(device_);
-    for (const AudioEvent& e : events) mixer_->apply(e);
-    mixer_->setMasterVolume(audio::listenerVolume());
+    mixer_->applyFrame(events, audio::listenerVolume());
     SDL_UnlockAudioDevice(device_);
 }
 

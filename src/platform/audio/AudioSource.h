@@ -18,6 +18,10 @@ public:
     bool loop = false;
     bool playOnAwake = false;
 
+    AudioSource();
+    AudioSource(const AudioSource& other);
+    ~AudioSource() override;
+
     void Awake() override;
     void play();
     void stop();
@@ -47,7 +51,9 @@ void setListenerVolume(float volume);
 // Events since the last drain, in order.
 std::vector<AudioEvent> drainEvents();
 void post(AudioEvent event);
-// While false (the default, headless) events are not kept at all.
+// While false (the default, headless) events are not kept at all. Turning it on reports a play
+// request for every looping source already playing: a scene usually starts its music while it
+// loads, before the audio backend is listening, and a loop never asks to be played again.
 void setBusEnabled(bool enabled);
 }  // namespace audio
 
