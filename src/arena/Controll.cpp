@@ -197,9 +197,22 @@ void Controll::updateShieldVisual() {
 
 void Controll::refillStep() {
     if (!CreateMinionUpd) return;
+    // A refill over a crowd that is already out (the half-time bonus) stops once the field shows
+    // `countPet` pets; counting `countPet` steps from the cursor would add the old crowd again.
+    if (activePets() >= countPet) {
+        CreateMinionUpd = false;
+        return;
+    }
     CreateMinion();
     ++countPetTemp;
     if (countPetTemp >= countPet) CreateMinionUpd = false;
+}
+
+int Controll::activePets() const {
+    int n = 0;
+    for (const ObjectRef& pet : allMinions)
+        if (const GameObject* o = pet.get(); o && o->activeSelf()) ++n;
+    return n;
 }
 
 void Controll::Movement() {

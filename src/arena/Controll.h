@@ -90,6 +90,7 @@ private:
     void updateSpeedBonus();
     void updateShieldVisual();
     void refillStep();
+    int activePets() const;  // pets of the pool out on the field
     void showCount();
     void restartEffect(ObjectRef effect, const Vec3& position, float seconds);
     void attachNewPetEffect(ObjectRef pet);

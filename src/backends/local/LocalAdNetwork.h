@@ -95,6 +95,9 @@ public:
     void queue(AdEvent event) { queue_.push_back(event); }
     // Closes the full-screen ad now, as the close button does.
     void close();
+    // For tests that send a show's notifications themselves: the full-screen ad goes away and
+    // sends nothing.
+    void endShowQuietly() { showing_ = Showing::None; }
 
     // What the network was asked for and showed.
     struct Counts {
