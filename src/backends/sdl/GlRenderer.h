@@ -25,6 +25,7 @@ class Renderer;
 class MeshRenderer;
 class TextMesh;
 class TextInputField;
+struct AdScreenView;
 
 struct FrameStats {
     int drawCalls = 0;
@@ -46,6 +47,8 @@ public:
     bool ready() const { return ready_; }
 
     void render(World& world, int width, int height);
+    // The ads network's banner or full-screen ad over the picture render() left (GlAdScreen.cpp).
+    void drawAdScreen(const AdScreenView& view, int width, int height);
     const FrameStats& stats() const { return stats_; }
     FontAtlas& font() { return font_; }
 
@@ -117,6 +120,7 @@ private:
                   TextAnchor anchor, bool outline, Vec2 offset = {});
     void addTextField(const Mat4& model, const TextInputField& field);
     void addVertex(const Mat4& model, float x, float y, float u, float v, Color color, float mode);
+    void addPixelRect(float x0, float y0, float x1, float y1, Color color);  // rounded, in pixels
 
     bool ready_ = false;
     GLuint meshProgram_ = 0, shadowProgram_ = 0, quadProgram_ = 0;

@@ -20,6 +20,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/services/CoveredFrame.h"
 
 namespace hr {
 namespace {
@@ -68,6 +69,9 @@ private:
     void toggleFullscreen();
     void feedInput(uint64_t frame);
     Vec2 windowToPixels(int x, int y) const;
+    void drawFrame(World& world);
+    bool takenByAdScreen(bool held, bool wasHeld);
+    void followCover();
     bool createScreenshotTarget();
     bool captureScreenshot();
     void shutdown();
@@ -84,6 +88,8 @@ private:
     bool quit_ = false;
     bool hidden_ = false;  // minimised or in the background: no drawing
     bool textInputOn_ = false;
+    bool pressTaken_ = false;   // the press now held went to the ads network's screen
+    bool coverPaused_ = false;  // sound paused under a full-screen ad
     int drawableW_ = 0, drawableH_ = 0;
     int windowW_ = 0, windowH_ = 0;
     struct Target {
@@ -147,17 +153,43 @@ int Session::open() {
     world_.input().setScreenSize({float(drawableW_), float(drawableH_)});
     if (screenshotMode() && !createScreenshotTarget())
         return noWindow("no off-screen target for the screenshot");
-    world_.setDrawHook([this](World& w) {
-        if (hidden_) return;
-        if (target_.fbo[0]) {
-            glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo[0]);
-            renderer_.render(w, target_.width, target_.height);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        } else {
-            renderer_.render(w, drawableW_, drawableH_);
-        }
-    });
+    world_.setDrawHook([this](World& w) { drawFrame(w); });
     return 0;
+}
+
+// The world's picture, then whatever the ads network shows over it.
+void Session::drawFrame(World& w) {
+    if (hidden_) return;
+    const bool offscreen = target_.fbo[0] != 0;
+    const int width = offscreen ? target_.width : drawableW_,
+              height = offscreen ? target_.height : drawableH_;
+    if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo[0]);
+    renderer_.render(w, width, height);
+    if (AdScreen* ads = w.services().adScreen) renderer_.drawAdScreen(ads->view(), width, height);
+    if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// A press that lands on the ads network's screen (the close button, the banner, anything under a
+// full-screen ad) is its own until the finger lifts; the game does not see it.
+bool Session::takenByAdScreen(bool held, bool wasHeld) {
+    AdScreen* ads = world_.services().adScreen;
+    if (!held) {
+        pressTaken_ = false;
+        return false;
+    }
+    if (!wasHeld && ads && drawableW_ > 0 && drawableH_ > 0) {
+        const Vec2 p = pointer_.position();
+        pressTaken_ = ads->press(p.x / float(drawableW_), p.y / float(drawableH_));
+    }
+    return pressTaken_;
+}
+
+// Sound stops while a full-screen ad covers the game, as it does when a phone pauses the app.
+void Session::followCover() {
+    const bool covered = world_.services().gameCovered();
+    if (covered == coverPaused_) return;
+    coverPaused_ = covered;
+    if (!pause_.paused()) audio_.setPaused(covered);
 }
 
 Vec2 Session::windowToPixels(int x, int y) const {
@@ -278,7 +310,8 @@ void Session::feedInput(uint64_t frame) {
     // touch (the down edge comes from the previous call).
     bool held = pointer_.takeHeld();
     if (!config_.inputScript) {
-        bool wasHeld = in.pointerHeld();
+        bool wasHeld = in.pointerHeld() || pressTaken_;
+        if (takenByAdScreen(held, wasHeld)) held = false;
         in.setPointer(held, pointer_.position());
         // A tap on a text field focuses it (and a tap elsewhere lets go of it).
         if (held && !wasHeld) textinput::focusAt(world_, pointer_.position());
@@ -364,7 +397,11 @@ int Session::loop() {
         feedInput(frame);
         float dt = screenshotMode() ? kFixedFrameTime : std::chrono::duration<float>(start - last).count();
         last = start;
-        world_.tick(dt);  // the world caps the frame time; its draw hook renders
+        if (runCoveredFrame(world_, dt))
+            drawFrame(world_);  // the game is paused under the ad: only its screen moves
+        else
+            world_.tick(dt);  // the world caps the frame time; its draw hook renders
+        followCover();
         audio_.update();
         if (config_.afterFrame) config_.afterFrame(frame);
         bool lastFrame = frames >= 0 && int64_t(frame) + 1 == frames;
