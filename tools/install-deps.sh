@@ -8,6 +8,7 @@ packages=(
     build-essential cmake pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev libsdl2-dev libbox2d-dev libstb-dev fonts-dejavu-core
+    libcurl4-openssl-dev libharfbuzz-dev libfribidi-dev fonts-noto-core
     libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
     xvfb xauth clang-format clang
 )

@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "services/CheckInternet.h"
 #include "services/ads_go.h"
 #include "state/SceneNames.h"
 
@@ -17,6 +18,7 @@ GameObject& addAdsObject(World& world) {
         auto& controller = object->add<ads_go>();
         controller.showBanner = adsobject::kShowBanner;
         controller.delayADS = adsobject::kDelayAds;
+        object->add<CheckInternet>().address = adsobject::kProbeAddress;
     });
     return *object;
 }
