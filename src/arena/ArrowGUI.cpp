@@ -38,17 +38,23 @@ void ArrowGUI::Start() {
 }
 
 void ArrowGUI::Update() {
+    GameObject* bot = Bot.get();
+    if (!bot) {
+        // The marker follows its bot out, also after the hero is gone; the pointer sits on the
+        // hero, outside the marker's own tree, so it goes separately.
+        world().destroy(gameObject().parent());
+        world().destroy(metka);
+        return;
+    }
     GameObject* pointer = metka.get();
     if (!pointer) return;
     ObjectRef root = gameObject().parent();
-    GameObject* bot = Bot.get();
-    if (!bot) world().destroy(root);
-    if (bot) pointer->lookAt(bot->position());
+    pointer->lookAt(bot->position());
     const float heading = pointer->eulerAngles().y;
     sprite->setLocalRotation(Quat::euler(0, 0, -heading));
     timer += world().deltaTime();
     GameObject* hero = Hero.get();
-    if (timer > kStartDelay && bot && hero) {
+    if (timer > kStartDelay && hero) {
         const bool close = distance(hero->position(), bot->position()) < kHideDistance;
         root->setLocalPosition(close ? kHidden : Vec3::zero());
     }

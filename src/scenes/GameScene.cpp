@@ -9,6 +9,7 @@
 #include "arena/Controll.h"
 #include "arena/Names.h"
 #include "arena/SkinCollector.h"
+#include "match/CountPetsBox.h"
 #include "match/DestroyAfterTime.h"
 #include "match/DestroyFar.h"
 #include "match/GenerateEvnironment.h"
@@ -540,6 +541,9 @@ BadgeParts makeBadge(World& w, GameObject& leader, Color tint) {
     bg.sprite = art::badgeSprite();
     bg.size = {1.7f, 0.85f};
     bg.color = tint;
+    // The leader detaches the badge at its first frame; this removes it, with the count, the name
+    // and the shield bubble, once that leader is absorbed or caught.
+    box.add<CountPetsBox>();
 
     GameObject& text = w.create("text", box.ref());
     text.setLocalPosition({0, 0, -0.02f});
