@@ -26,6 +26,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Text.h"
 #include "presentation/Pulses.h"
+#include "scenes/Translations.h"
 #include "state/SceneNames.h"
 
 namespace hr {
@@ -138,6 +139,7 @@ GameObject& text(World& w, std::string name, ObjectRef parent, const Sheet& s, V
     t.color = color;
     t.anchor = anchor;
     t.sortingOrder = s.sort(kWriting);
+    addTranslations(o, t.text);
     return o;
 }
 
@@ -154,6 +156,7 @@ GameObject& button(World& w, std::string_view name, ObjectRef parent, const Shee
     t.characterSize = captionHeight;
     t.color = kWhite;
     t.sortingOrder = s.sort(kWriting);
+    addTranslations(label, t.text);
     return b;
 }
 
