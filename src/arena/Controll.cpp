@@ -364,7 +364,11 @@ void Controll::showCount() { presentation::showText(text, std::to_string(countPe
 
 void Controll::OnCollisionEnter(const Collision& collision) {
     GameObject* other = collision.gameObject.get();
-    if (!other) return;
+    // A step can report several contacts with one object: a pet eaten or a leader absorbed or
+    // caught by an earlier one takes part in no later clash, and a leader on its way out no
+    // longer eats or absorbs.
+    if (!other || !other->activeInHierarchy() || other->isBeingRemoved()) return;
+    if (gameObject().isBeingRemoved()) return;
     if (other->compareTag(tags::kMinion)) eatRivalPet(*other);
     if (other->compareTag(tags::kMainMinion)) absorbLeader(*other, collision);
 }

@@ -243,6 +243,9 @@ void MainSystem::grantExtraTime() {
 // ---------------------------------------------------------------- the end
 
 void MainSystem::GameFinished() {
+    // Rivals reaching the hero in the same step each report the end: the match finishes once,
+    // with one end screen, one reward and one report.
+    if (stepGame == kFinished) return;
     World& w = world();
     KeyValueStore& store = w.store();
     reportFinish();
