@@ -5,7 +5,8 @@
 
 namespace hr::names {
 
-// Scenes.
+// Scenes. The first scene is the programs' start scene; no game code loads it by name.
+inline constexpr std::string_view kSceneFirst = "first";
 inline constexpr std::string_view kSceneMenu = "menu";
 inline constexpr std::string_view kSceneGame = "game";
 

@@ -61,6 +61,8 @@ protected:
 
     // "ADS" made the way the first scene makes it, then the match, shortened to 6 s.
     void startMatch() {
+        // A profile the menu has started: the return to the menu then keeps its gold.
+        game.store.setInt(profile::kFirstStart, 1);
         addAdsObject(world);
         game.load(names::kSceneGame);
         system().gameTimer = 6;
