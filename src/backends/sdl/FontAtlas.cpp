@@ -47,6 +47,9 @@ FontAtlas::~FontAtlas() = default;
 
 bool FontAtlas::load(const std::vector<std::string>& candidates, bool scanSystemFonts) {
     font_.reset();
+    faces_.clear();
+    fallbacks_.clear();
+    faceScales_.clear();
     path_.clear();
     reset();
     std::vector<std::string> order = candidates;
@@ -86,13 +89,70 @@ bool FontAtlas::load(const std::vector<std::string>& candidates, bool scanSystem
     lineHeightPx_ = kRasterLineHeight;
     // The line box runs from the descent (bottom) to the ascent (top), centred on y = 0.
     baselineY_ = 0.5f - float(ascent) / float(ascent - descent);
+    faces_.push_back(font_.get());
+    faceScales_.push_back(pixelScale_);
     return true;
+}
+
+int FontAtlas::addFallback(const std::string& path) {
+    if (!font_) return -1;
+    auto font = std::make_unique<Font>();
+    font->data = readFile(path);
+    if (font->data.empty()) return -1;
+    int offset = stbtt_GetFontOffsetForIndex(font->data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&font->info, font->data.data(), offset)) return -1;
+    // The same em size in pixels as face 0.
+    const float emPixels = pixelScale_ / stbtt_ScaleForMappingEmToPixels(&font_->info, 1.0f);
+    faceScales_.push_back(stbtt_ScaleForMappingEmToPixels(&font->info, emPixels));
+    faces_.push_back(font.get());
+    fallbacks_.push_back(std::move(font));
+    return int(faces_.size()) - 1;
+}
+
+const std::vector<unsigned char>& FontAtlas::faceData(int face) const {
+    return faces_.at(size_t(face))->data;
+}
+
+float FontAtlas::unitsToLines(int face) const { return faceScales_.at(size_t(face)) / lineHeightPx_; }
+
+bool FontAtlas::faceHasCharacter(int face, char32_t cp) const {
+    if (face < 0 || face >= faceCount()) return false;
+    return stbtt_FindGlyphIndex(&faces_[size_t(face)]->info, int(cp)) != 0;
+}
+
+const GlyphQuad& FontAtlas::glyphByIndex(int face, uint32_t index) {
+    const uint64_t key = (uint64_t(uint32_t(face)) << 32) | index;
+    if (auto it = indexGlyphs_.find(key); it != indexGlyphs_.end()) return it->second;
+    GlyphQuad g =
+        (face < 0 || face >= faceCount() || index == 0) ? placeholder() : rasterizeIndex(face, int(index));
+    return indexGlyphs_.emplace(key, g).first->second;
+}
+
+GlyphQuad FontAtlas::rasterizeIndex(int face, int index) {
+    GlyphQuad g;
+    const stbtt_fontinfo& info = faces_[size_t(face)]->info;
+    const float scale = faceScales_[size_t(face)];
+    int advance, bearing;
+    stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
+    g.advance = float(advance) * scale / lineHeightPx_;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf =
+        stbtt_GetGlyphSDF(&info, scale, index, kPadding, 128, kDistanceScale, &w, &h, &xoff, &yoff);
+    if (!sdf) return g;
+    g.visible = place(w, h, sdf, g);
+    stbtt_FreeSDF(sdf, nullptr);
+    const float lh = lineHeightPx_;
+    g.x0 = float(xoff) / lh, g.x1 = float(xoff + w) / lh;
+    g.y1 = baselineY_ - float(yoff) / lh;
+    g.y0 = baselineY_ - float(yoff + h) / lh;
+    return g;
 }
 
 void FontAtlas::reset() {
     std::fill(pixels_.begin(), pixels_.end(), uint8_t(0));
     packer_.clear();
     glyphs_.clear();
+    indexGlyphs_.clear();
     placeholder_.reset();
     dirty_ = true;
     ++generation_;

@@ -49,6 +49,17 @@ public:
     const GlyphQuad& glyph(char32_t codepoint);
     float advance(char32_t codepoint) { return glyph(codepoint).advance; }
 
+    // Faces for the shaper: face 0 is the loaded font; fallbacks cover scripts it lacks (Arabic).
+    // A fallback is scaled so that its em square matches face 0's. Returns its face number, or -1.
+    int addFallback(const std::string& path);
+    int faceCount() const { return int(faces_.size()); }
+    const std::vector<unsigned char>& faceData(int face) const;
+    // Font units to line heights for that face.
+    float unitsToLines(int face) const;
+    bool faceHasCharacter(int face, char32_t codepoint) const;
+    // The glyph with that index in that face (the shaper's output), rasterised on first use.
+    const GlyphQuad& glyphByIndex(int face, uint32_t index);
+
     // The atlas image (kAtlasSize squared, one byte per pixel) and whether it changed since the
     // last markUploaded(). When the atlas fills up it starts afresh and `generation` grows.
     const std::vector<uint8_t>& pixels() const { return pixels_; }
@@ -59,12 +70,17 @@ public:
 private:
     struct Font;
     GlyphQuad rasterize(char32_t codepoint);
+    GlyphQuad rasterizeIndex(int face, int index);
     GlyphQuad placeholderGlyph();
     const GlyphQuad& placeholder();  // one box shared by every missing character
     bool place(int w, int h, const uint8_t* src, GlyphQuad& g);
     void reset();
 
     std::unique_ptr<Font> font_;
+    std::vector<Font*> faces_;  // face 0 is font_; the rest are owned by fallbacks_
+    std::vector<std::unique_ptr<Font>> fallbacks_;
+    std::vector<float> faceScales_;  // font units to pixels, per face
+    std::unordered_map<uint64_t, GlyphQuad> indexGlyphs_;
     std::string path_;
     float pixelScale_ = 1;  // font units to pixels
     float lineHeightPx_ = 40;

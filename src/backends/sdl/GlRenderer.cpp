@@ -110,7 +110,11 @@ bool GlRenderer::init() {
     glGenTextures(1, &atlasTexture_);
     spriteVersion_ = UINT32_MAX;
     atlasHeight_ = 0;
-    if (!font_.hasFont()) font_.loadDefault();
+    if (!font_.hasFont() && font_.loadDefault()) {
+        // Arabic comes from a face of its own; DejaVu covers Latin, Cyrillic and Vietnamese.
+        for (const std::string& path : TextShaper::arabicFonts())
+            if (font_.addFallback(path) >= 0) break;
+    }
 
     auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
     mesh_ = {at(meshProgram_, "u_viewProj"),      at(meshProgram_, "u_lightDir"),
@@ -401,6 +405,7 @@ void GlRenderer::addSprite(const Mat4& model, SpriteId sprite, Color color, Vec2
 float GlRenderer::addText(const Mat4& model, const std::string& text, Color color, float cs,
                           TextAnchor anchor, bool outline, Vec2 offset) {
     if (text.empty() || color.a <= 0) return 0;
+    if (font_.hasFont()) return addShapedText(model, text, color, cs, anchor, outline, offset);
     std::u32string cps = utf8::decode(text);
     TextBlock block = layoutText(
         cps, [&](char32_t c) { return font_.advance(c); }, anchor);
@@ -423,6 +428,40 @@ float GlRenderer::addText(const Mat4& model, const std::string& text, Color colo
         addVertex(model, x0, y1, g.u0, g.v0, color, mode);
     }
     return block.width * cs;
+}
+
+float GlRenderer::addShapedText(const Mat4& model, const std::string& text, Color color, float cs,
+                                TextAnchor anchor, bool outline, Vec2 offset) {
+    const std::vector<ShapedLine> lines = shaper_.shape(text);
+    const float mode = outline ? 3.0f : 2.0f;
+    const float height = float(lines.size());
+    float widest = 0;
+    const float su = float(FontAtlas::kAtlasSize) / float(kAtlasWidth),
+                sv = float(FontAtlas::kAtlasSize) / float(atlasHeight_);
+    const float v0 = float(spriteRows_) / float(atlasHeight_);
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const ShapedLine& line = lines[li];
+        widest = std::max(widest, line.width);
+        const float left = anchor == TextAnchor::Left    ? 0.0f
+                           : anchor == TextAnchor::Right ? -line.width
+                                                         : -line.width * 0.5f;
+        const float lineY = height * 0.5f - (float(li) + 0.5f);
+        for (const ShapedGlyph& sg : line.glyphs) {
+            GlyphQuad g = font_.glyphByIndex(sg.face, sg.index);
+            if (!g.visible) continue;
+            // From the font's own atlas to its place in the shared one.
+            g.u0 *= su, g.u1 *= su, g.v0 = v0 + g.v0 * sv, g.v1 = v0 + g.v1 * sv;
+            float x0 = (left + sg.x + g.x0) * cs + offset.x, x1 = (left + sg.x + g.x1) * cs + offset.x;
+            float y0 = (lineY + sg.y + g.y0) * cs + offset.y, y1 = (lineY + sg.y + g.y1) * cs + offset.y;
+            addVertex(model, x0, y0, g.u0, g.v1, color, mode);
+            addVertex(model, x1, y0, g.u1, g.v1, color, mode);
+            addVertex(model, x1, y1, g.u1, g.v0, color, mode);
+            addVertex(model, x0, y0, g.u0, g.v1, color, mode);
+            addVertex(model, x1, y1, g.u1, g.v0, color, mode);
+            addVertex(model, x0, y1, g.u0, g.v0, color, mode);
+        }
+    }
+    return widest * cs;
 }
 
 void GlRenderer::addTextField(const Mat4& model, const TextInputField& f) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backends/sdl/FontAtlas.h"
+#include "backends/sdl/TextShaper.h"
 #include "platform/render/AtlasPacker.h"
 #include "platform/render/InstanceBatching.h"
 #include "platform/render/Mesh.h"
@@ -118,6 +119,9 @@ private:
     // Returns the width of the widest line, in world units before the model's scale.
     float addText(const Mat4& model, const std::string& text, Color color, float characterSize,
                   TextAnchor anchor, bool outline, Vec2 offset = {});
+    // The same with HarfBuzz shaping and FriBidi ordering over the atlas's faces.
+    float addShapedText(const Mat4& model, const std::string& text, Color color, float characterSize,
+                        TextAnchor anchor, bool outline, Vec2 offset);
     void addTextField(const Mat4& model, const TextInputField& field);
     void addVertex(const Mat4& model, float x, float y, float u, float v, Color color, float mode);
     void addPixelRect(float x0, float y0, float x1, float y1, Color color);  // rounded, in pixels
@@ -145,6 +149,7 @@ private:
     SpriteId roundedSprite_ = 0;
 
     FontAtlas font_;
+    TextShaper shaper_{font_};
     FrameStats stats_;
     double blinkClock_ = 0;
 
