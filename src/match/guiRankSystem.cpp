@@ -68,6 +68,12 @@ void guiRankSystem::SetColor() {
     }
 }
 
+// A leader absorbed or caught in this frame already counts as gone.
+bool guiRankSystem::onField(int i) const {
+    GameObject* l = leader(i).get();
+    return l && !l->isBeingRemoved();
+}
+
 bool guiRankSystem::alreadyPlaced(ObjectRef candidate, int placedCount) const {
     for (int j = 0; j < placedCount; ++j)
         if (sameLeader(unitsTemp[static_cast<size_t>(j)], candidate)) return true;
@@ -75,32 +81,43 @@ bool guiRankSystem::alreadyPlaced(ObjectRef candidate, int placedCount) const {
 }
 
 void guiRankSystem::GetData() {
-    World& w = world();
     for (int i = 0; i < kLeaders; ++i) {
-        ObjectRef l = leader(i);
-        if (l) {
-            auto* crowd = l->get<Controll>();
+        if (onField(i)) {
+            auto* crowd = leader(i)->get<Controll>();
             unitsScore[static_cast<size_t>(i)] = crowd ? crowd->countPet : 0;
         } else {
             unitsScore[static_cast<size_t>(i)] = 0;
-            w.destroy(row(i));
+            removeRow(i);
         }
     }
+    // Only leaders still on the field take places, so the live rows close up into places 1 to n
+    // and never share a height with a row left over from an earlier refresh.
     for (int place = 1; place <= kLeaders; ++place) {
+        const size_t slot = static_cast<size_t>(place - 1);
         tempScore = -1;
+        unitsTemp[slot] = {};
         for (int i = 0; i < kLeaders; ++i) {
             const int32_t score = unitsScore[static_cast<size_t>(i)];
-            if (score > tempScore && !alreadyPlaced(leader(i), place - 1)) {
+            if (onField(i) && score > tempScore && !alreadyPlaced(leader(i), place - 1)) {
                 tempScore = score;
-                unitsTemp[static_cast<size_t>(place - 1)] = leader(i);
+                unitsTemp[slot] = leader(i);
                 tempUnit = i;
             }
         }
-        GameObject* shown = row(tempUnit).get();
-        if (!shown) return;
-        shown->setLocalPosition({0, placeHeight(place), 0});
-        presentation::showText(shown->findChild(match::kRowCount), std::to_string(tempScore));
+        if (!unitsTemp[slot]) continue;  // every live leader is placed; the later places stay empty
+        if (GameObject* shown = row(tempUnit).get()) {
+            shown->setLocalPosition({0, placeHeight(place), 0});
+            presentation::showText(shown->findChild(match::kRowCount), std::to_string(tempScore));
+        }
     }
+}
+
+void guiRankSystem::removeRow(int i) {
+    GameObject* r = row(i).get();
+    if (!r) return;
+    // Hidden at once: live rows may move into its place in this very refresh.
+    r->setActive(false);
+    world().destroy(r->ref());
 }
 
 void guiRankSystem::FixedUpdate() {

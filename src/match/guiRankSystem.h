@@ -3,8 +3,8 @@
 // biggest crowd first about once a second, with a crown over the leader in first place. The
 // local height of the player's row "numHero" is the player's place: 0 first, -0.5 second, ...
 //
-// Rows of gone leaders are removed. A gone leader scores 0; when its place comes and its row no
-// longer exists, the refresh stops there and later rows keep their earlier places.
+// Rows of gone leaders are removed and the leaders themselves take no place: the rows of the
+// leaders still on the field always fill places 1, 2, ... without gaps or two rows on one place.
 #include <cstdint>
 #include <vector>
 
@@ -23,7 +23,7 @@ public:
     ObjectRef crown;                   // follows the leader in first place
     std::vector<ObjectRef> unitsGUI;   // row i belongs to leader i
     std::vector<ObjectRef> units;      // leaders: the player's and the bots'
-    std::vector<ObjectRef> unitsTemp;  // leaders in ranked order after a refresh; 0 is first place
+    std::vector<ObjectRef> unitsTemp;  // live leaders in ranked order after a refresh; 0 is first place
     std::vector<int32_t> unitsScore;   // each leader's score in the current refresh
     int32_t tempScore = 0;             // best candidate's score while a place is searched
     int32_t tempUnit = 0;              // that candidate's index
@@ -45,6 +45,8 @@ private:
     ObjectRef row(int i) const;
     ObjectRef leader(int i) const;
     bool alreadyPlaced(ObjectRef candidate, int placedCount) const;
+    bool onField(int i) const;
+    void removeRow(int i);
 };
 
 }  // namespace hr

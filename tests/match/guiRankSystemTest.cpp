@@ -79,7 +79,7 @@ TEST_F(RankingBoard, BiggestCrowdFirstTiesToTheLowerIndex) {
     EXPECT_EQ(child(4, "count"), "0");  // a present leader with no pets still shows its row
 }
 
-TEST_F(RankingBoard, GoneLeaderLosesItsRowAndThenEndsTheRefreshAtItsPlace) {
+TEST_F(RankingBoard, GoneLeadersLoseTheirRowsAndTheLiveRowsCloseUp) {
     build({4, 3, 2, 1, 1, 1, 1, 50, 1, 1});
     rank().GetData();
     ASSERT_EQ(height(7), 0.0f);
@@ -87,20 +87,25 @@ TEST_F(RankingBoard, GoneLeaderLosesItsRowAndThenEndsTheRefreshAtItsPlace) {
 
     world.destroy(leader(2));
     driver.runFrame();
-    rank().GetData();  // removes row 2 (at the end of the frame)
+    rank().GetData();
+    EXPECT_FALSE(row(2)->activeSelf()) << "hidden in the refresh that finds its leader gone";
     driver.runFrame();
-    EXPECT_FALSE(row(2));
+    EXPECT_FALSE(row(2)) << "and removed at the end of that frame";
 
     setPets(7, 0);
     setPets(0, 9);
     rank().GetData();
-    // Places 1 to 8 go to the live leaders with pets; place 9 falls to the gone index 2, ahead of
-    // index 7 with no pets left, and as its row is gone the refresh stops there.
-    EXPECT_EQ(height(0), 0.0f);
+    // The nine live leaders take places 1 to 9, the one with no pets left last; the gone index 2
+    // takes none, so no row keeps a place from an earlier refresh.
+    const std::array<int, 9> order{0, 1, 3, 4, 5, 6, 8, 9, 7};
+    for (int place = 1; place <= 9; ++place) {
+        const int i = order[static_cast<size_t>(place - 1)];
+        EXPECT_EQ(height(i), guiRankSystem::placeHeight(place)) << "index " << i;
+        EXPECT_EQ(rank().unitsTemp[static_cast<size_t>(place - 1)], leader(i));
+    }
+    EXPECT_FALSE(rank().unitsTemp[9]) << "place 10 stays empty";
     EXPECT_EQ(child(0, "count"), "9");
-    EXPECT_EQ(height(9), guiRankSystem::placeHeight(8));
-    EXPECT_EQ(height(7), 0.0f);  // left where the previous refresh put it
-    EXPECT_EQ(child(7, "count"), "50");
+    EXPECT_EQ(child(7, "count"), "0");
 }
 
 TEST_F(RankingBoard, RowsTakeTheCrowdColourAndAtMostElevenCharactersOfTheName) {
