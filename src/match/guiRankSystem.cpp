@@ -121,8 +121,11 @@ void guiRankSystem::removeRow(int i) {
 }
 
 void guiRankSystem::FixedUpdate() {
-    if (GameObject* first = unitsTemp.empty() ? nullptr : unitsTemp[0].get())
-        crown->setPosition(first->position());
+    GameObject* first = unitsTemp.empty() ? nullptr : unitsTemp[0].get();
+    // The crown leaves with the leader it sits on (and waits for the first refresh); the next
+    // refresh puts it over the new first place.
+    crown->setActive(first != nullptr);
+    if (first) crown->setPosition(first->position());
 }
 
 }  // namespace hr

@@ -77,5 +77,32 @@ TEST(RankBoardSceneTest, AfterTheHeroIsCaughtNoRowSitsOnAnother) {
     EXPECT_EQ(shownRows(m).count(0), 0u) << "the hero's row is gone";
 }
 
+TEST(RankBoardSceneTest, TheCrownLeavesWithTheLeaderInFirstPlace) {
+    ShippedMatch m(9);
+    m.startPlaying();
+    GameObject& crown = *board(m).crown;
+    EXPECT_FALSE(crown.activeSelf()) << "no crown over the field's centre before the first refresh";
+    Controll& top = m.crowd(m.bot(5));
+    top.countPet = 90;
+    runToNextRefresh(m);
+    m.driver.runFrames(2);
+    ASSERT_EQ(board(m).unitsTemp[0], top.gameObject().ref());
+    EXPECT_TRUE(crown.activeSelf());
+    EXPECT_LT(distance(crown.position(), top.gameObject().position()), 0.5f)
+        << "over the leader, a step behind";
+
+    m.ready(top, 90, {25, 0, -25});
+    m.farmer().setPosition(top.gameObject().position() + Vec3{0.6f, 0, 0});
+    ASSERT_TRUE(m.runUntilGone(top.gameObject().ref()));
+    m.driver.runFrames(2);
+    EXPECT_FALSE(crown.activeSelf()) << "not left floating where the leader was caught";
+    runToNextRefresh(m);
+    m.driver.runFrames(2);
+    GameObject* next = board(m).unitsTemp[0].get();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(crown.activeSelf());
+    EXPECT_LT(distance(crown.position(), next->position()), 0.5f);
+}
+
 }  // namespace
 }  // namespace hr::test
