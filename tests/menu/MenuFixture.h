@@ -5,6 +5,8 @@
 // object's point on the screen, presses for one frame and lifts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +53,55 @@ public:
     bool rewardReady() const override { return ready; }
 };
 
+// A profile that notes, for every write, which store update it belongs to (0: none), so a test can
+// see that a claim's keys are written as one unit.
+class UpdateLogStore final : public KeyValueStore {
+public:
+    struct Write {
+        std::string key;
+        int update;
+    };
+    MemoryStore inner;
+    std::vector<Write> writes;
+
+    int32_t getInt(std::string_view key) const override { return inner.getInt(key); }
+    void setInt(std::string_view key, int32_t value) override {
+        writes.push_back({std::string(key), current_});
+        inner.setInt(key, value);
+    }
+    std::string getString(std::string_view key) const override { return inner.getString(key); }
+    void setString(std::string_view key, std::string_view value) override {
+        writes.push_back({std::string(key), current_});
+        inner.setString(key, value);
+    }
+    std::vector<Entry> entries() const override { return inner.entries(); }
+    bool update(const std::function<void(KeyValueStore&)>& change) override {
+        if (current_ != 0) {  // an update inside an update joins it
+            change(*this);
+            return true;
+        }
+        current_ = ++updates_;
+        change(*this);
+        current_ = 0;
+        return true;
+    }
+    // The updates that wrote since `from` (an index into `writes`), and whether any write was
+    // outside one.
+    std::vector<int> updatesSince(size_t from, bool* outside = nullptr) const {
+        std::vector<int> ids;
+        for (size_t i = from; i < writes.size(); ++i) {
+            if (writes[i].update == 0 && outside) *outside = true;
+            if (writes[i].update != 0 && std::find(ids.begin(), ids.end(), writes[i].update) == ids.end())
+                ids.push_back(writes[i].update);
+        }
+        return ids;
+    }
+
+private:
+    int current_ = 0;
+    int updates_ = 0;
+};
+
 class MenuFixture : public ::testing::Test {
 protected:
     MenuFixture() {
@@ -82,7 +133,7 @@ protected:
         return s ? s->color : Color{-1, -1, -1, -1};
     }
     float cameraX() { return named(names::kMainCamera).position().x; }
-    int32_t gold() { return store.getInt(profile::kGold); }
+    int32_t gold() { return world.store().getInt(profile::kGold); }
 
     // Where the object is on the screen, in pixels.
     Vec2 screenPoint(const GameObject& o) {
@@ -126,6 +177,18 @@ protected:
         return "<none>";
     }
 
+    // Makes the profile an UpdateLogStore holding what `store` held; read it through world.store().
+    UpdateLogStore& logUpdates() {
+        for (const auto& e : store.entries()) {
+            if (e.isInt)
+                updateLog.inner.setInt(e.key, int32_t(e.intValue));
+            else
+                updateLog.inner.setString(e.key, e.textValue);
+        }
+        world.setStore(&updateLog);
+        return updateLog;
+    }
+
     // 0.25 s at 60 frames a second, and a frame to spare.
     static constexpr int kDispatchFrames = 17;
 
@@ -133,6 +196,7 @@ protected:
     RecordingAnalytics analytics;
     RecordingBrowser browser;
     std::vector<std::string> adsRequests;
+    UpdateLogStore updateLog;
     ShippedWorld shipped;
     World& world = shipped.world;
     MemoryStore& store = shipped.store;
