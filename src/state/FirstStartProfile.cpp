@@ -33,6 +33,8 @@ bool writeFirstStartProfile(KeyValueStore& store, Random& random) {
 }
 
 bool ensureFirstStartProfile(KeyValueStore& store, Random& random) {
+    // A profile that has its values needs no write lock just to find that out.
+    if (store.getInt(profile::kFirstStart) != 0) return false;
     bool wrote = false;
     // The test and the writes share the transaction, so two first runs cannot both write.
     const bool kept = store.update([&](KeyValueStore& s) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <tuple>
@@ -145,6 +146,38 @@ INSTANTIATE_TEST_SUITE_P(
                           Damage{"ForeignTable",
                                  [](const fs::path& file) {
                                      runSql(file, "CREATE TABLE profile (name TEXT, score REAL)");
+                                 }},
+                          // Our columns, but keys that are not unique as written: every write of a
+                          // key would add a row that no read sees.
+                          Damage{"NoUniqueKey",
+                                 [](const fs::path& file) {
+                                     runSql(file,
+                                            "CREATE TABLE profile (key TEXT, int_value INTEGER, text_value TEXT);"
+                                            "INSERT INTO profile VALUES ('gold', 5, NULL)");
+                                 }},
+                          Damage{"KeyUniqueOnlyWithAnotherColumn",
+                                 [](const fs::path& file) {
+                                     runSql(file,
+                                            "CREATE TABLE profile (key TEXT, int_value INTEGER, text_value TEXT,"
+                                            " UNIQUE (key, int_value))");
+                                 }},
+                          Damage{"KeyUniqueIgnoringCase",
+                                 [](const fs::path& file) {
+                                     runSql(file,
+                                            "CREATE TABLE profile (key TEXT COLLATE NOCASE PRIMARY KEY,"
+                                            " int_value INTEGER, text_value TEXT)");
+                                 }},
+                          Damage{"NumericKey",
+                                 [](const fs::path& file) {
+                                     runSql(file,
+                                            "CREATE TABLE profile (key INTEGER PRIMARY KEY, int_value INTEGER,"
+                                            " text_value TEXT)");
+                                 }},
+                          Damage{"ProfileIsAView",
+                                 [](const fs::path& file) {
+                                     runSql(file,
+                                            "CREATE TABLE t (key TEXT PRIMARY KEY, int_value INTEGER,"
+                                            " text_value TEXT); CREATE VIEW profile AS SELECT * FROM t");
                                  }}),
         ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<Damage, bool>>& info) {
@@ -207,6 +240,80 @@ TEST_F(ProfileStoreFactoryTest, ABusyButHealthyProfileIsLeftInPlace) {
     sqlite3_close(holder);
     store.reset();
     EXPECT_EQ(openProfileStore(dataDir().string())->getInt("gold"), 777);
+}
+
+// Every file in the directory with its bytes, to show that a reader changed nothing.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    if (!fs::exists(dir)) return files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+        files[entry.path().filename().string()] = entry.is_regular_file() ? readBytes(entry.path()) : "<dir>";
+    return files;
+}
+
+TEST_F(ProfileStoreFactoryTest, ReadingAProfileThatIsMissingOrUnreadableSaysSoAndChangesNothing) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& dataDir);
+        const char* problem;  // the start of the sentence after the path, or of the whole one
+    };
+    const Case cases[] = {
+        {"no directory", [](const fs::path&) {}, "no profile at "},
+        {"an empty directory", [](const fs::path& d) { fs::create_directories(d); }, "no profile at "},
+        {"garbage",
+         [](const fs::path& d) {
+             fs::create_directories(d);
+             writeBytes(d / "profile.db", "not a database at all, just text");
+         },
+         " cannot be read (damaged: "},
+        {"a foreign table",
+         [](const fs::path& d) {
+             fs::create_directories(d);
+             runSql(d / "profile.db", "CREATE TABLE profile (key TEXT, int_value INTEGER, text_value TEXT)");
+         },
+         " cannot be read (damaged: "},
+        {"a directory in its place", [](const fs::path& d) { fs::create_directories(d / "profile.db"); },
+         " cannot be read (it is not a file)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = dir_.path() / c.name;
+        c.make(dir);
+        const auto before = snapshot(dir);
+        LogCapture log;
+        const ProfileReading reading = readProfile(dir.string());
+        EXPECT_FALSE(reading.found);
+        EXPECT_NE(reading.problem.find(c.problem), std::string::npos) << reading.problem;
+        EXPECT_NE(reading.problem.find((dir / "profile.db").string()), std::string::npos) << reading.problem;
+        EXPECT_EQ(fs::exists(dir), !before.empty() || std::string(c.name) != "no directory");
+        EXPECT_EQ(snapshot(dir), before);
+        EXPECT_TRUE(log.errors().empty());
+    }
+}
+
+TEST_F(ProfileStoreFactoryTest, ReadingAProfileSeesItsLatestWritesAndLeavesEveryFileAsItWas) {
+    {
+        auto store = openProfileStore(dataDir().string());
+        store->setInt("gold", 3950);
+        store->setString("Nickname", "Player1400");
+    }
+    // Closed: the directory holds the database alone, and reading adds no journal files to it.
+    const auto closed = snapshot(dataDir());
+    ASSERT_EQ(closed.size(), 1u);
+    ProfileReading reading = readProfile(dataDir().string());
+    ASSERT_TRUE(reading.found) << reading.problem;
+    ASSERT_EQ(reading.entries.size(), 2u);
+    EXPECT_EQ(reading.entries[0].key, "Nickname");
+    EXPECT_EQ(reading.entries[1].intValue, 3950);
+    EXPECT_EQ(snapshot(dataDir()), closed);
+
+    // Open in a running program: its last write lives in the journal, and the reading finds it.
+    auto running = openProfileStore(dataDir().string());
+    running->setInt("gold", 4200);
+    reading = readProfile(dataDir().string());
+    ASSERT_TRUE(reading.found) << reading.problem;
+    ASSERT_EQ(reading.entries.size(), 2u);
+    EXPECT_EQ(reading.entries[1].intValue, 4200);
 }
 
 // Sets or clears environment variables for one test and puts the old values back.

@@ -116,4 +116,21 @@ TEST_P(KeyValueStoreContract, LastWriteWinsAndAKeyHoldsOneType) {
     }
 }
 
+TEST_P(KeyValueStoreContract, AnUpdateKeepsEveryWriteAndAnUpdateInsideJoinsIt) {
+    store_->setInt("gold", 100);
+    const bool kept = store_->update([](KeyValueStore& s) {
+        s.setInt("gold", s.getInt("gold") + 50);
+        // Reads inside see the update's own writes; an inner update is part of the outer one.
+        EXPECT_EQ(s.getInt("gold"), 150);
+        EXPECT_TRUE(s.update([](KeyValueStore& inner) { inner.setString("Nickname", "Player1400"); }));
+        s.setInt("numLvlPlayer", 1);
+    });
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(store_->writesLost());
+    EXPECT_EQ(store_->getInt("gold"), 150);
+    EXPECT_EQ(store_->getString("Nickname"), "Player1400");
+    EXPECT_EQ(store_->getInt("numLvlPlayer"), 1);
+    EXPECT_EQ(store_->entries().size(), 3u);
+}
+
 }  // namespace hr::test
