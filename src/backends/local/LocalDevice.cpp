@@ -1,7 +1,13 @@
 #include "backends/local/LocalDevice.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -26,31 +32,62 @@ std::string readInstallId(const fs::path& path) {
     return isInstallId(text) ? text : std::string();
 }
 
-// Written beside the final name and renamed over it, so a crash never leaves half an id.
-bool writeInstallId(const fs::path& dir, const fs::path& path, const std::string& id, std::string& failure) {
+// A temporary name beside the final one that no other process picks: concurrent first runs must
+// not write into one another's file.
+fs::path temporaryName(const fs::path& path) {
+    std::random_device device;
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(device()));
+    return path.string() + ".new-" + std::to_string(::getpid()) + "-" + suffix;
+}
+
+bool writeWhole(const fs::path& file, const std::string& text, std::string& failure) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        failure = "cannot create " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written =
+        ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    // Taken before close and unlink can change errno.
+    if (!written) failure = "cannot write " + file.string() + ": " + std::strerror(errno);
+    ::close(fd);
+    if (!written) ::unlink(file.c_str());
+    return written;
+}
+
+// Puts `id` in place and returns the id the file now holds: ours, or the one a concurrent first run
+// put there a moment earlier (a new file is linked into place, never over another one), so every
+// run agrees on one id. A damaged file is replaced. Empty, with `failure` set, when nothing can be
+// kept. The id is complete on disk before it gets its name, so a crash never leaves half an id.
+std::string keepInstallId(const fs::path& dir, const fs::path& path, const std::string& id,
+                          std::string& failure) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
-        failure = ec.message();
-        return false;
+        failure = "cannot create " + dir.string() + ": " + ec.message();
+        return {};
     }
-    const fs::path temporary = path.string() + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << id << '\n';
-        out.flush();
-        if (!out) {
-            failure = "cannot write " + temporary.string();
-            return false;
+    const fs::path temporary = temporaryName(path);
+    if (!writeWhole(temporary, id + "\n", failure)) return {};
+    if (::link(temporary.c_str(), path.c_str()) == 0) {
+        ::unlink(temporary.c_str());
+        return id;
+    }
+    if (errno == EEXIST) {
+        const std::string existing = readInstallId(path);
+        if (!existing.empty()) {
+            ::unlink(temporary.c_str());
+            return existing;
         }
     }
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        failure = ec.message();
-        return false;
+    // A damaged id file, or a file system without hard links: replace whatever is there.
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        failure = std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return {};
     }
-    return true;
+    return id;
 }
 
 std::string localeFromEnvironment() {
@@ -102,11 +139,17 @@ std::string languageFromLocale(std::string_view locale) {
 LocalDevice::LocalDevice(const std::string& dataDir, DeviceSettings settings)
     : settings_(std::move(settings)) {
     const fs::path path = fs::path(dataDir) / kInstallIdFileName;
+    if (dataDir.empty()) {
+        installId_ = newInstallId();
+        return;
+    }
     installId_ = readInstallId(path);
     if (!installId_.empty()) return;
-    installId_ = newInstallId();
+    const std::string fresh = newInstallId();
     std::string failure;
-    if (!writeInstallId(dataDir, path, installId_, failure)) {
+    installId_ = keepInstallId(dataDir, path, fresh, failure);
+    if (installId_.empty()) {
+        installId_ = fresh;
         log::error("DEVICE: cannot keep the install id in " + path.string() + " (" + failure +
                    "); a new one is used for this run only");
     }

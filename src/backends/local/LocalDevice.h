@@ -26,7 +26,8 @@ std::string languageFromLocale(std::string_view locale);
 class LocalDevice final : public Device {
 public:
     // Reads or creates the install id at once. A directory that cannot be written gives an id for
-    // this run only, with one error line.
+    // this run only, with one error line; an empty `dataDir` keeps nothing on disk (a profile in
+    // memory) and gives an id for this run only, silently.
     explicit LocalDevice(const std::string& dataDir, DeviceSettings settings = {});
 
     std::string packageIdentifier() const override { return settings_.packageIdentifier; }

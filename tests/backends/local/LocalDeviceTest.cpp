@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "backends/local/LocalDevice.h"
 #include "platform/services/KeyValueStoreContract.h"
@@ -92,6 +98,80 @@ TEST(LocalDeviceTest, AnUnwritableDirectoryGivesAnIdForThisRunWithOneErrorLine) 
     EXPECT_TRUE(isInstallId(device.deviceUniqueIdentifier()));
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_EQ(log.errors()[0].rfind("DEVICE: ", 0), 0u) << log.errors()[0];
+}
+
+std::vector<std::string> filesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(LocalDeviceTest, FirstRunsStartedAtOnceAgreeOnOneIdAndLeaveNoTemporaryFiles) {
+    constexpr int kRuns = 8;
+    ScratchDir dir;
+    const std::string dataDir = (dir.path() / "herdrush").string();
+    int gate[2], ids[2];
+    ASSERT_EQ(pipe(gate), 0);
+    ASSERT_EQ(pipe(ids), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kRuns; ++i) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(gate[1]);
+            char byte;
+            (void)!read(gate[0], &byte, 1);  // every run starts when the gate closes
+            const std::string id = LocalDevice(dataDir).deviceUniqueIdentifier();
+            _exit(write(ids[1], id.data(), id.size()) == static_cast<ssize_t>(id.size()) ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    close(ids[1]);
+    for (pid_t child : children) waitpid(child, nullptr, 0);
+    std::set<std::string> seen;
+    char id[36];
+    int count = 0;
+    while (read(ids[0], id, sizeof id) == static_cast<ssize_t>(sizeof id)) {
+        seen.insert(std::string(id, sizeof id));
+        ++count;
+    }
+    close(ids[0]);
+    EXPECT_EQ(count, kRuns);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(readFile(fs::path(dataDir) / "install_id"), *seen.begin() + "\n");
+    EXPECT_EQ(filesIn(dataDir), std::vector<std::string>{"install_id"});
+}
+
+TEST(LocalDeviceTest, AnIdThatCannotBeKeptNamesTheRealReason) {
+    ScratchDir dir;
+    // A directory with something in it where the id file belongs: nothing can be renamed over it.
+    fs::create_directories(dir.path() / "install_id" / "inside");
+    ThreadSafeLog log;
+    const LocalDevice device(dir.path().string());
+    EXPECT_TRUE(isInstallId(device.deviceUniqueIdentifier()));
+    ASSERT_EQ(log.errors().size(), 1u);
+    const std::string line = log.errors()[0];
+    EXPECT_EQ(line.find("(Success)"), std::string::npos) << line;
+    EXPECT_NE(line.find(std::strerror(EISDIR)), std::string::npos) << line;
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"install_id"});
+}
+
+TEST(LocalDeviceTest, WithoutADataDirectoryNothingIsWritten) {
+    ScratchDir dir;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    ThreadSafeLog log;
+    const std::string first = LocalDevice("").deviceUniqueIdentifier();
+    const std::string second = LocalDevice("").deviceUniqueIdentifier();
+    fs::current_path(before);
+    EXPECT_TRUE(isInstallId(first)) << first;
+    EXPECT_NE(first, second);  // an id for the run only
+    EXPECT_TRUE(filesIn(dir.path()).empty());
+    EXPECT_TRUE(log.errors().empty());
 }
 
 TEST(LocalDeviceTest, LanguageComesFromTheLocaleName) {
