@@ -240,6 +240,9 @@ void Controll::LateUpdate() { countPetsBox->setPosition(gameObject().position() 
 void Controll::StartCreateMinion() {
     countPetTemp = 0;
     CreateMinionUpd = true;
+    // Callers raise the count and then start the refill (the half-time bonus): the badge shows
+    // the count the refill brings the field up to.
+    showCount();
 }
 
 void Controll::CreateStartedMinion() {

@@ -69,6 +69,7 @@ public:
     void LookAtXZ(const Vec3& point, float turnSpeed);
 
     // Crowd growth and loss.
+    // Starts a refill up to countPet pets on the field and shows countPet on the badge.
     void StartCreateMinion();
     void SetScore(int amount);
     void MinusPet();
