@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "presentation/Pulses.h"
+#include "scenes/AdsObject.h"
 #include "scenes/MenuArt.h"
 #include "scenes/MenuKit.h"
 #include "scenes/MenuScene.h"
@@ -48,6 +49,9 @@ void addLongLivedObjects(World& world) {
     // Asked of this world: another world of the process (a test's, say) may have its own logger.
     GameObject* logger = world.find(kLoggerObject).get();
     if (!logger || !logger->get<AnalyticsLogger>()) world.create(kLoggerObject).add<AnalyticsLogger>();
+    // The ads controller (and the connectivity probe riding on it) serves every scene from here on,
+    // on a platform that has an ads SDK.
+    if (world.services().ads && !world.find(names::kAds)) addAdsObject(world);
 }
 
 void buildFirstScene(World& w) {

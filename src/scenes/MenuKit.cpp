@@ -9,6 +9,7 @@
 #include "platform/render/Utf8.h"
 #include "presentation/Pulses.h"
 #include "scenes/MenuArt.h"
+#include "scenes/Translations.h"
 #include "state/SceneNames.h"
 
 namespace hr::menukit {
@@ -52,6 +53,7 @@ GameObject& label(World& w, std::string name, ObjectRef parent, const Sheet& s, 
     t.color = color;
     t.anchor = anchor;
     t.sortingOrder = s.sort(kWriting);
+    addTranslations(o, t.text);
     return o;
 }
 

@@ -25,6 +25,7 @@
 #include "scenes/MenuKit.h"
 #include "scenes/PortraitFit.h"
 #include "scenes/Skins.h"
+#include "services/RateUs.h"
 #include "state/ProfileKeys.h"
 #include "state/SceneNames.h"
 
@@ -222,6 +223,8 @@ void makeRatingPanel(World& w, ObjectRef gui) {
     button(w, menu::kRateButton, content.ref(), s, {0, -0.55f}, {1.8f, 0.38f}, kGo, "RATE NOW", 0.14f);
     button(w, menu::kNoRateButton, content.ref(), s, {0, -0.98f}, {1.3f, 0.28f}, kNo, "NOT NOW", 0.1f);
     root.setLocalPosition(kRatingOutOfView);
+    // Counts the visit when the menu is built and brings the panel in when it is due.
+    root.add<RateUs>();
 }
 
 // ---------------------------------------------------------------- effects
