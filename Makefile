@@ -8,9 +8,6 @@ BENCH_MIN_TIME ?= 0.1
 BENCHES := $(patsubst bench/%.cpp,$(RELEASE_DIR)/%,$(sort $(wildcard bench/*.cpp)))
 FORMAT_DIRS := $(wildcard src tests bench)
 
-# The game exits with this status when it can open no window or no GL ES 3 context.
-NO_DISPLAY_STATUS := 3
-
 .PHONY: all deps release play test bench sanitize clang format format-check clean
 
 all: release
@@ -22,9 +19,13 @@ release: deps
 	cmake --preset release $(CMAKE_FLAGS)
 	cmake --build --preset release -j $(NPROC)
 
+# The status the game exits with when it can open no window or no GL ES 3 context is defined once,
+# in src/app/ExitStatus.h; `play` reads it from the exit-status list of `herdrush --help`.
 play: release
-	@status=0; $(RELEASE_DIR)/herdrush || status=$$?; \
-	if [ $$status -eq $(NO_DISPLAY_STATUS) ]; then \
+	@no_window=$$($(RELEASE_DIR)/herdrush --help | sed -n 's/^ *\([0-9][0-9]*\) *no window.*/\1/p'); \
+	if [ -z "$$no_window" ]; then echo "herdrush --help lists no status for a missing window" >&2; exit 1; fi; \
+	status=0; $(RELEASE_DIR)/herdrush || status=$$?; \
+	if [ $$status -eq $$no_window ]; then \
 		echo "No window could be opened (no display or no GL ES 3), so the headless simulator ran instead."; \
 		$(RELEASE_DIR)/herdrush-sim --seconds 60; \
 	else \

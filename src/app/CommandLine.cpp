@@ -1,73 +1,188 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
+#include <string_view>
+
+#include "app/ExitStatus.h"
+#include "backends/sqlite/ProfileStoreFactory.h"
 
 namespace hr {
-
-SessionOptions sessionOptions(const Options& options) { return {options.seed, options.dataDir}; }
 namespace {
+
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && ptr == text.data() + text.size();
 }
-bool parseDouble(const std::string& text, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size();
-    } catch (...) {
-        return false;
-    }
+
+template <class T>
+bool parseInRange(const std::string& text, T& out, T low, T high) {
+    T value{};
+    if (!parseNumber(text, value) || !(value >= low && value <= high)) return false;
+    out = value;
+    return true;
 }
+
+// What each mode takes besides -h/--help; the mode is decided by the whole command line.
+const std::vector<std::string_view>& allowedFlags(Program program, const Options& o) {
+    static const std::vector<std::string_view> sim = {"--seconds", "--match", "--seed", "--data-dir"};
+    static const std::vector<std::string_view> profile = {"--data-dir"};
+    static const std::vector<std::string_view> headless = {"--headless", "--frames", "--seed", "--data-dir"};
+    static const std::vector<std::string_view> window = {"--screenshot", "--frames", "--seed",
+                                                         "--stats",      "--pets",   "--data-dir"};
+    if (program == Program::Sim) return sim;
+    if (o.command == "profile") return profile;
+    return o.headless ? headless : window;
+}
+
+std::string modeName(Program program, const Options& o) {
+    if (program == Program::Sim) return "herdrush-sim";
+    if (o.command == "profile") return "herdrush profile";
+    return o.headless ? "herdrush --headless" : "herdrush";
+}
+
+// Reads one flag (and its value) into `o`; false with o.error set when it is malformed.
+bool readFlag(Program program, const std::vector<std::string>& args, size_t& i, Options& o) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+        if (i + 1 >= args.size()) {
+            o.error = a + " needs a value";
+            return false;
+        }
+        out = args[++i];
+        return true;
+    };
+    std::string v;
+    if (a == "profile" && i == 0 && program == Program::Game) {
+        o.command = "profile";
+    } else if (a == "--headless") {
+        o.headless = true;
+    } else if (a == "--stats") {
+        o.stats = true;
+    } else if (a == "--match") {
+        o.match = true;
+    } else if (a == "--frames") {
+        if (!value(v)) return false;
+        if (!parseInRange<int64_t>(v, o.frames, 0, kMaxFrames))
+            o.error = "--frames takes a whole number from 0 to " + std::to_string(kMaxFrames);
+    } else if (a == "--seed") {
+        if (!value(v)) return false;
+        if (!parseNumber(v, o.seed)) {
+            o.error = "--seed takes a whole number from 0 to " +
+                      std::to_string(std::numeric_limits<uint64_t>::max());
+        }
+        o.seedGiven = true;
+    } else if (a == "--seconds") {
+        if (!value(v)) return false;
+        // from_chars reads "inf" and "nan" too; the range test turns both away.
+        if (!parseInRange<double>(v, o.seconds, 0, kMaxSeconds))
+            o.error = "--seconds takes a number from 0 to " + std::to_string(int64_t(kMaxSeconds));
+        o.secondsGiven = true;
+    } else if (a == "--pets") {
+        if (!value(v)) return false;
+        if (!parseInRange(v, o.pets, 0, kMaxPets))
+            o.error = "--pets takes a whole number from 0 to " + std::to_string(kMaxPets);
+    } else if (a == "--data-dir") {
+        if (!value(v)) return false;
+        // An empty path would quietly fall back to the user's own profile.
+        if (v.empty()) o.error = "--data-dir needs a directory, not an empty path";
+        o.dataDir = v;
+    } else if (a == "--screenshot") {
+        if (!value(v)) return false;
+        if (v.empty()) o.error = "--screenshot needs a file name, not an empty path";
+        o.screenshot = v;
+    } else {
+        o.error = (a.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + a;
+    }
+    return o.error.empty();
+}
+
 }  // namespace
 
-Options parseOptions(const std::vector<std::string>& args) {
+Options parseOptions(Program program, const std::vector<std::string>& args) {
     Options o;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                o.error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "profile" && i == 0) {
-            o.command = "profile";
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--stats") {
-            o.stats = true;
-        } else if (a == "--match") {
-            o.match = true;
-        } else if (a == "--frames") {
-            if (!value(v)) break;
-            if (!parseNumber(v, o.frames) || o.frames < 0) o.error = "--frames takes a whole number >= 0";
-        } else if (a == "--seed") {
-            if (!value(v)) break;
-            if (!parseNumber(v, o.seed)) o.error = "--seed takes a whole number >= 0";
-            o.seedGiven = true;
-        } else if (a == "--seconds") {
-            if (!value(v)) break;
-            if (!parseDouble(v, o.seconds) || !(o.seconds >= 0)) o.error = "--seconds takes a number >= 0";
-        } else if (a == "--pets") {
-            if (!value(v)) break;
-            if (!parseNumber(v, o.pets) || o.pets < 0) o.error = "--pets takes a whole number >= 0";
-        } else if (a == "--data-dir") {
-            if (!value(v)) break;
-            o.dataDir = v;
-        } else if (a == "--screenshot") {
-            if (!value(v)) break;
-            o.screenshot = v;
-        } else {
-            o.error = "unknown option " + a;
+    for (const std::string& a : args) {
+        if (a == "-h" || a == "--help") {
+            o.help = true;
+            return o;
         }
-        if (!o.error.empty()) break;
     }
+    std::vector<std::string> flags;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "profile") flags.push_back(args[i]);
+        if (!readFlag(program, args, i, o)) return o;
+    }
+    // Each flag is checked against the mode the whole line asks for, so the order does not matter.
+    const std::vector<std::string_view>& allowed = allowedFlags(program, o);
+    for (const std::string& flag : flags) {
+        if (std::find(allowed.begin(), allowed.end(), flag) == allowed.end()) {
+            o.error = flag + " is not an option of " + modeName(program, o);
+            return o;
+        }
+    }
+    if (o.match && o.secondsGiven) o.error = "--seconds does not go with --match, which plays a whole match";
     return o;
+}
+
+SessionOptions sessionOptions(Program program, const Options& options) {
+    SessionOptions session{options.seed, options.dataDir};
+    // Only the game played in its window keeps the user's own profile by default; the simulator
+    // and the headless and screenshot runs are tools and leave it alone.
+    const bool playsForTheUser = program == Program::Game && !options.headless && options.screenshot.empty();
+    if (session.dataDir.empty() && (playsForTheUser || options.command == "profile"))
+        session.dataDir = defaultDataDir();
+    return session;
+}
+
+std::string usage(Program program) {
+    std::string text;
+    if (program == Program::Sim) {
+        text =
+            "usage: herdrush-sim [--seconds S] [--seed N] [--data-dir DIR]   the arena headless, prints "
+            "JSON\n"
+            "       herdrush-sim --match [--seed N] [--data-dir DIR]         one whole match, prints JSON\n"
+            "  --seconds S    game time to play, from 0 to " +
+            std::to_string(int64_t(kMaxSeconds)) +
+            " (a day); default 60\n"
+            "  --seed N       the run's random seed, a whole number from 0 to 2^64 - 1; default 1\n"
+            "  --data-dir DIR the profile to play on; without it a fresh profile in memory, and\n"
+            "                 nothing is written to disk\n";
+    } else {
+        text =
+            "usage: herdrush [--frames N] [--seed N] [--stats] [--pets P] [--data-dir DIR]   play in a "
+            "window\n"
+            "       herdrush --screenshot FILE [--frames N] [--seed N] [--stats] [--pets P] [--data-dir "
+            "DIR]\n"
+            "       herdrush --headless [--frames N] [--seed N] [--data-dir DIR]\n"
+            "       herdrush profile [--data-dir DIR]                           print the profile as JSON\n"
+            "  --frames N     frames of 1/60 s to run, from 0 to " +
+            std::to_string(kMaxFrames) +
+            " (a day); headless default 600\n"
+            "  --seed N       the run's random seed, a whole number from 0 to 2^64 - 1; default 1\n"
+            "  --pets P       gather the crowds with P pets in all, from 0 to " +
+            std::to_string(kMaxPets) +
+            "\n"
+            "  --stats        print draw calls, triangles and the median frame time at exit\n"
+            "  --data-dir DIR the profile's directory; the windowed game and `profile` default to\n"
+            "                 " +
+            defaultDataDir() +
+            ", the headless and screenshot runs to a fresh\n"
+            "                 profile in memory that writes nothing to disk\n";
+    }
+    text += "  -h, --help     print this help\n";
+    text += "exit status:\n";
+    auto status = [&text](int code, const char* meaning) {
+        text += "  " + std::to_string(code) + "  " + meaning + "\n";
+    };
+    status(exit_status::kDone, "done");
+    status(exit_status::kFailed, "the run failed (a screenshot not written, a profile that cannot be read)");
+    status(exit_status::kUsage, "bad command line");
+    if (program == Program::Game) status(exit_status::kNoWindow, "no window could be opened");
+    status(exit_status::kProfileInUse, "the profile is in use by another program; nothing was played");
+    status(exit_status::kProfileNotSaved, "a change to the profile could not be saved");
+    return text;
 }
 
 }  // namespace hr

@@ -7,44 +7,48 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ExitStatus.h"
+#include "app/ProgramRun.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "backends/sqlite/ProfileStoreFactory.h"
 #include "sim/ArenaSetup.h"
 #include "sim/Autopilot.h"
 #include "sim/GameSession.h"
 #include "sim/ProfileDump.h"
-#include "state/FirstStartProfile.h"
 #if HERDRUSH_HAVE_SDL
 #include "backends/sdl/SdlApp.h"
 #endif
 
 namespace {
 
-constexpr int kExitUsage = 2;
-constexpr int kExitNoWindow = 3;
+constexpr const char* kProgram = "herdrush";
 
+// Reads only: a missing or unreadable profile is reported, never created, converted or moved.
 int printProfile(const hr::Options& options) {
-    auto store = hr::openProfileStore(hr::resolveDataDir(sessionOptions(options)));
-    std::printf("%s\n", hr::profileJson(*store).c_str());
-    return 0;
+    const std::string dataDir = sessionOptions(hr::Program::Game, options).dataDir;
+    const hr::ProfileReading reading = hr::readProfile(dataDir);
+    if (!reading.found) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, reading.problem.c_str());
+        return hr::exit_status::kFailed;
+    }
+    std::printf("%s\n", hr::profileJson(reading.entries).c_str());
+    return hr::exit_status::kDone;
 }
 
 int runHeadless(const hr::Options& options) {
-    hr::GameSession session = hr::createSession(sessionOptions(options), "game");
+    hr::GameSession session = hr::createSession(sessionOptions(hr::Program::Game, options), "game");
+    if (!session.started()) return hr::refuseRun(kProgram, session);
     hr::HeadlessDriver driver(*session.world);
     driver.runFrames(options.frames >= 0 ? uint64_t(options.frames) : 600);
     std::printf("headless: ran %llu frames of scene \"%s\"\n",
                 static_cast<unsigned long long>(driver.framesRun()), session.world->activeScene().c_str());
-    return 0;
+    return hr::finishRun(kProgram, session, hr::exit_status::kDone);
 }
 
 int runWindowed(const hr::Options& options) {
 #if HERDRUSH_HAVE_SDL
-    // The window opens straight onto a match until the menu exists, so a fresh profile gets the
-    // starting values (nickname, gold, upgrade levels) that the menu's first visit will write.
-    hr::GameSession session = hr::createSession(sessionOptions(options), "game", [](hr::World& w) {
-        hr::ensureFirstStartProfile(w.store(), w.random());
-    });
+    hr::GameSession session = hr::createSession(sessionOptions(hr::Program::Game, options), "game");
+    if (!session.started()) return hr::refuseRun(kProgram, session);
     hr::World& world = *session.world;
     if (options.pets >= 0) {
         // A stress picture: every crowd gathered around the hero, standing, shielded.
@@ -66,27 +70,27 @@ int runWindowed(const hr::Options& options) {
         config.inputScript = [&pilot](uint64_t frame, hr::Input& input) { pilot->drive(frame, input); };
         config.afterFrame = [&pilot](uint64_t frame) { pilot->afterFrame(frame); };
     }
-    return hr::SdlApp(config).run(world);
+    return hr::finishRun(kProgram, session, hr::SdlApp(config).run(world));
 #else
     (void)options;
     std::fprintf(stderr,
                  "herdrush: this build has no window backend (SDL2 was not found); run with --headless\n");
-    return kExitNoWindow;
+    return hr::exit_status::kNoWindow;
 #endif
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    hr::Options options = hr::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const hr::Options options =
+        hr::parseOptions(hr::Program::Game, std::vector<std::string>(argv + 1, argv + argc));
+    if (options.help) {
+        std::fputs(hr::usage(hr::Program::Game).c_str(), stdout);
+        return hr::exit_status::kDone;
+    }
     if (!options.error.empty()) {
-        std::fprintf(stderr,
-                     "herdrush: %s\nusage: herdrush [--screenshot FILE] [--frames N] [--seed S] [--stats] "
-                     "[--pets P] [--data-dir DIR]\n"
-                     "       herdrush --headless [--frames N] [--seed S] [--data-dir DIR]\n"
-                     "       herdrush profile [--data-dir DIR]\n",
-                     options.error.c_str());
-        return kExitUsage;
+        std::fprintf(stderr, "%s: %s (see %s --help)\n", kProgram, options.error.c_str(), kProgram);
+        return hr::exit_status::kUsage;
     }
     if (options.command == "profile") return printProfile(options);
     if (options.headless) return runHeadless(options);

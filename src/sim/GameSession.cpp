@@ -1,22 +1,44 @@
 #include "sim/GameSession.h"
 
 #include "backends/sqlite/ProfileStoreFactory.h"
+#include "platform/core/Log.h"
+#include "platform/services/MemoryStore.h"
 #include "scenes/Scenes.h"
+#include "state/FirstStartProfile.h"
 
 namespace hr {
+namespace {
 
-std::string resolveDataDir(const SessionOptions& options) {
-    return options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+// Holds and opens the profile on disk; false (with `failure` set) when another program has it.
+bool openProfileOnDisk(GameSession& s) {
+    ProfileLock::Result locked = ProfileLock::acquire(s.dataDir);
+    if (locked.status == ProfileLock::Status::InUse) {
+        s.failure = "the profile in " + s.dataDir + " is in use by another program";
+        return false;
+    }
+    // Without a lock file the directory is hardly usable; the store says what it makes of it, and
+    // its transactions still keep concurrent updates whole.
+    if (locked.status == ProfileLock::Status::Unavailable)
+        log::error("STORE: " + locked.reason + "; the profile is not held against other programs");
+    s.lock = std::move(locked.lock);
+    s.store = openProfileStore(s.dataDir);
+    s.analytics = std::make_unique<AnalyticsFileSink>(s.dataDir);
+    return true;
 }
+
+}  // namespace
 
 GameSession createSession(const SessionOptions& options, const std::string& firstScene,
                           const std::function<void(World&)>& beforeFirstScene) {
     GameSession s;
-    s.dataDir = resolveDataDir(options);
-    s.store = openProfileStore(s.dataDir);
+    s.dataDir = options.dataDir;
+    if (s.dataDir.empty()) {
+        s.store = std::make_unique<MemoryStore>();
+    } else if (!openProfileOnDisk(s)) {
+        return s;
+    }
     s.world = std::make_unique<World>(options.seed);
     s.world->setStore(s.store.get());
-    s.analytics = std::make_unique<AnalyticsFileSink>(s.dataDir);
     s.social = std::make_unique<LocalSocialSdk>();
     s.device = std::make_unique<LocalDevice>(s.dataDir);
     Services& services = s.world->services();
@@ -25,6 +47,7 @@ GameSession createSession(const SessionOptions& options, const std::string& firs
     services.device = s.device.get();
     services.framePumps.push_back([social = s.social.get()] { social->pump(); });
     registerScenes(*s.world);
+    ensureFirstStartProfile(*s.store, s.world->random());
     if (beforeFirstScene) beforeFirstScene(*s.world);
     s.world->loadSceneNow(firstScene);
     return s;

@@ -1,6 +1,7 @@
 #pragma once
-// Builds a ready-to-run world for the programs: the saved profile opened from the data directory,
-// the local analytics, social and device services, the scenes registered, the first scene loaded.
+// Builds a ready-to-run world for the programs: the saved profile (held by this process, or in
+// memory), the local analytics, social and device services, the scenes registered, the first scene
+// loaded.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,31 +10,41 @@
 #include "backends/local/AnalyticsFileSink.h"
 #include "backends/local/LocalDevice.h"
 #include "backends/local/LocalSocialSdk.h"
+#include "backends/sqlite/ProfileLock.h"
 #include "platform/core/World.h"
 #include "platform/services/KeyValueStore.h"
 
 namespace hr {
 
-// What a session is started with: the run's random seed and the profile's data directory (empty:
-// the user's default one).
+// What a session is started with: the run's random seed and the profile's data directory.
 struct SessionOptions {
     uint64_t seed = 1;
+    // Empty: a fresh profile in memory, and nothing is written to disk (no events file, no install
+    // id). Otherwise the profile there, held against other programs for the session's life.
     std::string dataDir;
 };
 
 struct GameSession {
+    // Declared first so that it is let go last, after the profile has closed.
+    std::unique_ptr<ProfileLock> lock;
     std::unique_ptr<KeyValueStore> store;
-    // The services are declared before the world so that they outlive it.
+    // The services are declared before the world so that they outlive it. No analytics SDK for a
+    // profile in memory: its events go nowhere.
     std::unique_ptr<AnalyticsFileSink> analytics;
     std::unique_ptr<LocalSocialSdk> social;
     std::unique_ptr<LocalDevice> device;
     std::unique_ptr<World> world;
     std::string dataDir;
+    // Why the session did not start (no world): another program holds the profile.
+    std::string failure;
+
+    bool started() const { return world != nullptr; }
 };
 
-// The data directory the options name, or the user's default one.
-std::string resolveDataDir(const SessionOptions& options);
-// `beforeFirstScene` runs on the ready world just before the first scene loads.
+// Starts a session on "firstScene". A fresh profile first gets the first-start values, as the
+// menu's first visit writes them, since the programs open straight onto a match until the menu
+// exists. `beforeFirstScene` runs on the ready world just before the first scene loads. When
+// another program holds the profile nothing is opened or written and `failure` says so.
 GameSession createSession(const SessionOptions& options, const std::string& firstScene,
                           const std::function<void(World&)>& beforeFirstScene = {});
 

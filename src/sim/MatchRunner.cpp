@@ -14,7 +14,6 @@
 #include "platform/render/Text.h"
 #include "services/AnalyticsLogger.h"
 #include "sim/Autopilot.h"
-#include "sim/GameSession.h"
 #include "sim/SimReport.h"
 #include "state/ProfileKeys.h"
 #include "state/SceneNames.h"
@@ -290,15 +289,11 @@ std::string playWholeMatch(World& world, const EventTally& events) {
     return player.json(driver.framesRun());
 }
 
-std::string runWholeMatch(const SessionOptions& options) {
-    EventTally events;  // outlives the session's world, which reports through it
-    GameSession session = createSession(options, std::string(names::kSceneGame), [&](World& w) {
-        events.inner = w.services().analytics;
-        w.services().analytics = &events;
-        // The first scene's logger, which lives on through every scene.
-        w.create("AnalyticsLogger").add<AnalyticsLogger>();
-    });
-    return playWholeMatch(*session.world, events);
+void prepareWholeMatch(World& world, EventTally& events) {
+    events.inner = world.services().analytics;
+    world.services().analytics = &events;
+    // The first scene's logger, which lives on through every scene.
+    world.create("AnalyticsLogger").add<AnalyticsLogger>();
 }
 
 }  // namespace hr

@@ -10,7 +10,6 @@
 
 #include "platform/core/World.h"
 #include "platform/services/AnalyticsSdk.h"
-#include "sim/GameSession.h"
 
 namespace hr {
 
@@ -34,7 +33,8 @@ private:
 // menu scene exists) and returns the report; `events` is the world's analytics SDK.
 std::string playWholeMatch(World& world, const EventTally& events);
 
-// Runs the match in the profile of `options` (data directory, seed) and returns the report.
-std::string runWholeMatch(const SessionOptions& options);
+// Readies a world for playWholeMatch before its first scene loads: `events` (which must outlive the
+// world) counts the analytics events, and the first scene's logger is made.
+void prepareWholeMatch(World& world, EventTally& events);
 
 }  // namespace hr

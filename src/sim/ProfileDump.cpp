@@ -3,8 +3,9 @@
 #include <algorithm>
 
 namespace hr {
-std::string profileJson(const KeyValueStore& store) {
-    std::vector<KeyValueStore::Entry> entries = store.entries();
+std::string profileJson(const KeyValueStore& store) { return profileJson(store.entries()); }
+
+std::string profileJson(std::vector<KeyValueStore::Entry> entries) {
     std::sort(entries.begin(), entries.end(),
               [](const KeyValueStore::Entry& a, const KeyValueStore::Entry& b) { return a.key < b.key; });
     if (entries.empty()) return "[]";

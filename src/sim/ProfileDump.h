@@ -3,6 +3,7 @@
 // {"key", "type", "value"} objects sorted by key (byte order), "type" being "int" or "text".
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/JsonString.h"  // keeps jsonString at hand for the dump's callers
 #include "platform/services/KeyValueStore.h"
@@ -10,5 +11,6 @@
 namespace hr {
 
 std::string profileJson(const KeyValueStore& store);
+std::string profileJson(std::vector<KeyValueStore::Entry> entries);
 
 }  // namespace hr
