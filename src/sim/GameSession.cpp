@@ -5,6 +5,7 @@
 #include "platform/services/MemoryStore.h"
 #include "scenes/Scenes.h"
 #include "state/FirstStartProfile.h"
+#include "state/SceneNames.h"
 
 namespace hr {
 namespace {
@@ -47,7 +48,9 @@ GameSession createSession(const SessionOptions& options, const std::string& firs
     services.device = s.device.get();
     services.framePumps.push_back([social = s.social.get()] { social->pump(); });
     registerScenes(*s.world);
-    ensureFirstStartProfile(*s.store, s.world->random());
+    // The menu's first visit writes the first-start values; a session that opens straight onto the
+    // match never makes that visit, so it writes them itself and its hero plays as a new player.
+    if (firstScene == names::kSceneGame) ensureFirstStartProfile(*s.store, s.world->random());
     if (beforeFirstScene) beforeFirstScene(*s.world);
     s.world->loadSceneNow(firstScene);
     return s;

@@ -41,10 +41,10 @@ struct GameSession {
     bool started() const { return world != nullptr; }
 };
 
-// Starts a session on "firstScene". A fresh profile first gets the first-start values, as the
-// menu's first visit writes them, since the programs open straight onto a match until the menu
-// exists. `beforeFirstScene` runs on the ready world just before the first scene loads. When
-// another program holds the profile nothing is opened or written and `failure` says so.
+// Starts a session on "firstScene". When that is the match, a fresh profile first gets the
+// first-start values, which the menu's first visit would otherwise have written. `beforeFirstScene` runs on
+// the ready world just before the first scene loads. When another program holds the profile nothing is opened
+// or written and `failure` says so.
 GameSession createSession(const SessionOptions& options, const std::string& firstScene,
                           const std::function<void(World&)>& beforeFirstScene = {});
 
