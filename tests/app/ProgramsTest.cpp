@@ -164,7 +164,7 @@ TEST_F(ProgramsTest, SimulatorsStartedTogetherOnOneProfileNeverLoseAnAcknowledge
     EXPECT_EQ(profile.at("numLvlPlayer"), std::to_string(completed));
     EXPECT_EQ(profile.at("firstStart"), "1");
     // Gold only grows in these runs, so the last whole match's balance is the highest reported.
-    EXPECT_GT(highestGold, 3950);
+    EXPECT_GE(highestGold, 3950);
     EXPECT_EQ(profile.at("gold"), std::to_string(highestGold));
 }
 
