@@ -97,7 +97,7 @@ TEST_F(MainMenuTest, AButtonIsDispatchedAQuarterSecondAfterThePress) {
     press(menu::kUpgradeTab);
     EXPECT_NE(named(menu::kUpgradeTab).get<ButtonClickEffect>(), nullptr);
     EXPECT_EQ(named(names::kGui).get<AudioSource>()->playCount(), 1);
-    frames(13);  // 14 frames of 1/60 s: not yet 0.25 s
+    frames(12);  // 14 frames of 1/60 s: not yet 0.25 s
     EXPECT_EQ(cameraX(), menu::kPlayScreenX);
     frames(2);
     EXPECT_EQ(cameraX(), menu::kUpgradeScreenX);
@@ -118,7 +118,7 @@ TEST_F(MainMenuTest, AButtonNoEffectIsDispatchedInTheFrameOfThePress) {
 TEST_F(MainMenuTest, ASecondClickBeforeTheDispatchReplacesTheFirst) {
     openMenu();
     press(menu::kUpgradeTab);
-    frames(5);
+    frames(4);
     press(menu::kSkinTab);
     std::vector<float> xs;
     for (int f = 0; f < 30; ++f) {

@@ -141,12 +141,13 @@ protected:
         Vec3 p = cam->worldToScreenPoint(o.position());
         return {p.x, p.y};
     }
-    // Presses on the object for one frame (the frame that runs now) and lifts in the next.
+    // Presses on the object for one frame (the frame that runs now) and lifts in the next: two
+    // frames.
     void press(std::string_view name) {
         const Vec2 at = screenPoint(named(name));
         const uint64_t frame = shipped.driver.framesRun();
         shipped.driver.setInputScript([=](uint64_t f, Input& in) { in.setPointer(f == frame, at); });
-        frames(1);
+        frames(2);
     }
     // A press, and frames until a "Button" click is surely dispatched.
     void click(std::string_view name) {
