@@ -27,11 +27,13 @@ bool parseInRange(const std::string& text, T& out, T low, T high) {
 
 // What each mode takes besides -h/--help; the mode is decided by the whole command line.
 const std::vector<std::string_view>& allowedFlags(Program program, const Options& o) {
-    static const std::vector<std::string_view> sim = {"--seconds", "--match", "--seed", "--data-dir"};
+    static const std::vector<std::string_view> sim = {"--seconds", "--match", "--seed", "--data-dir",
+                                                      "--ad-fill"};
     static const std::vector<std::string_view> profile = {"--data-dir"};
-    static const std::vector<std::string_view> headless = {"--headless", "--frames", "--seed", "--data-dir"};
-    static const std::vector<std::string_view> window = {"--screenshot", "--frames", "--seed",
-                                                         "--stats",      "--pets",   "--data-dir"};
+    static const std::vector<std::string_view> headless = {"--headless", "--frames", "--seed", "--data-dir",
+                                                           "--ad-fill"};
+    static const std::vector<std::string_view> window = {"--screenshot", "--frames",   "--seed",   "--stats",
+                                                         "--pets",       "--data-dir", "--ad-fill"};
     if (program == Program::Sim) return sim;
     if (o.command == "profile") return profile;
     return o.headless ? headless : window;
@@ -84,6 +86,20 @@ bool readFlag(Program program, const std::vector<std::string>& args, size_t& i, 
         if (!value(v)) return false;
         if (!parseInRange(v, o.pets, 0, kMaxPets))
             o.error = "--pets takes a whole number from 0 to " + std::to_string(kMaxPets);
+    } else if (a == "--ad-fill") {
+        if (!value(v)) return false;
+        double fill = -1;
+        try {
+            size_t used = 0;
+            fill = std::stod(v, &used);
+            if (used != v.size()) fill = -1;
+        } catch (...) {
+            fill = -1;
+        }
+        if (!(fill >= 0 && fill <= 1))
+            o.error = "--ad-fill takes a number from 0 to 1";
+        else
+            o.adFill = fill;
     } else if (a == "--data-dir") {
         if (!value(v)) return false;
         // An empty path would quietly fall back to the user's own profile.
@@ -133,6 +149,12 @@ SessionOptions sessionOptions(Program program, const Options& options) {
     const bool playsForTheUser = program == Program::Game && !options.headless && options.screenshot.empty();
     if (session.dataDir.empty() && (playsForTheUser || options.command == "profile"))
         session.dataDir = defaultDataDir();
+    session.ads.fillRate = options.adFill;
+    if (playsForTheUser) {
+        // The player closes full-screen ads with their close button, and the probe goes out.
+        session.ads.autoCloseSeconds = -1;
+        session.probeNetwork = true;
+    }
     return session;
 }
 
@@ -140,9 +162,10 @@ std::string usage(Program program) {
     std::string text;
     if (program == Program::Sim) {
         text =
-            "usage: herdrush-sim [--seconds S] [--seed N] [--data-dir DIR]   the arena headless, prints "
+            "usage: herdrush-sim [--seconds S] [--seed N] [--data-dir DIR] [--ad-fill F]   the arena, prints "
             "JSON\n"
-            "       herdrush-sim --match [--seed N] [--data-dir DIR]         one whole match, prints JSON\n"
+            "       herdrush-sim --match [--seed N] [--data-dir DIR] [--ad-fill F]   a whole match, prints "
+            "JSON\n"
             "  --seconds S    game time to play, from 0 to " +
             std::to_string(int64_t(kMaxSeconds)) +
             " (a day); default 60\n"
@@ -171,6 +194,7 @@ std::string usage(Program program) {
             ", the headless and screenshot runs to a fresh\n"
             "                 profile in memory that writes nothing to disk\n";
     }
+    text += "  --ad-fill F    the local ads network's fill rate, from 0 (no ad ever) to 1; default 1\n";
     text += "  -h, --help     print this help\n";
     text += "exit status:\n";
     auto status = [&text](int code, const char* meaning) {

@@ -34,7 +34,8 @@ struct Options {
     bool stats = false;
     int pets = -1;
     bool match = false;
-    std::string error;  // set when parsing failed: one line, without the program's name
+    double adFill = 1.0;  // the local ads network's fill rate, 0 to 1
+    std::string error;    // set when parsing failed: one line, without the program's name
 };
 
 // Parses argv (without the program name) for `program`.

@@ -7,7 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "backends/curl/CurlHttpClient.h"
+#include "backends/headless/RecordingBrowser.h"
 #include "backends/local/AnalyticsFileSink.h"
+#include "backends/local/LocalAdNetwork.h"
 #include "backends/local/LocalDevice.h"
 #include "backends/local/LocalSocialSdk.h"
 #include "backends/sqlite/ProfileLock.h"
@@ -22,6 +25,18 @@ struct SessionOptions {
     // Empty: a fresh profile in memory, and nothing is written to disk (no events file, no install
     // id). Otherwise the profile there, held against other programs for the session's life.
     std::string dataDir;
+    // The local ads network. By default a viewer closes each full-screen ad by itself once it has
+    // played (the simulator, headless and screenshot runs); the windowed game waits for the player.
+    LocalAdSettings ads = autoViewedAds();
+    // Only the game played in its window probes its page on the network; everything else (tests,
+    // the simulator, headless and screenshot runs) has no HTTP client and sends nothing.
+    bool probeNetwork = false;
+
+    static LocalAdSettings autoViewedAds() {
+        LocalAdSettings s;
+        s.autoCloseSeconds = s.videoSeconds + 0.5f;
+        return s;
+    }
 };
 
 struct GameSession {
@@ -33,6 +48,9 @@ struct GameSession {
     std::unique_ptr<AnalyticsFileSink> analytics;
     std::unique_ptr<LocalSocialSdk> social;
     std::unique_ptr<LocalDevice> device;
+    std::unique_ptr<LocalAdNetwork> ads;
+    std::unique_ptr<CurlHttpClient> http;  // only when the session may probe the network
+    std::unique_ptr<RecordingBrowser> browser;
     std::unique_ptr<World> world;
     std::string dataDir;
     // Why the session did not start (no world): another program holds the profile.

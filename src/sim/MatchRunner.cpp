@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backends/headless/HeadlessDriver.h"
+#include "backends/local/LocalAdNetwork.h"
 #include "match/MainSystem.h"
 #include "match/MatchNames.h"
 #include "platform/core/GameObject.h"
@@ -49,6 +50,7 @@ public:
     std::string json(uint64_t framesRun);
 
 private:
+    std::string adsJson() const;
     MainSystem* system() const { return world_.find(names::kMainSystem)->get<MainSystem>(); }
     Screen screenNow(const MainSystem& ms) const;
     void actOn(Screen screen, Input& input);
@@ -81,9 +83,25 @@ private:
     std::string end_ = "none";
     std::string place_ = "-";
     int32_t receiveGold_ = 0;
+    int32_t continues_ = 0;
     std::string arenaJson_;
     bool done_ = false;
 };
+
+// What the local ads network was asked for and showed during the run.
+std::string MatchPlayer::adsJson() const {
+    const auto* network = dynamic_cast<const LocalAdNetwork*>(world_.services().ads);
+    if (!network) return "null";
+    const LocalAdNetwork::Counts& c = network->counts();
+    char buf[320];
+    std::snprintf(buf, sizeof buf,
+                  "{\"fill\": %.2f, \"bannerShown\": %s, \"videosShown\": %d, \"videosRewarded\": %d, "
+                  "\"interstitialsShown\": %d, \"extraTime\": %d}",
+                  const_cast<LocalAdNetwork*>(network)->settings().fillRate,
+                  network->bannerShown() ? "true" : "false", c.videoShows, c.videosRewarded,
+                  c.interstitialShows, continues_);
+    return buf;
+}
 
 Screen MatchPlayer::screenNow(const MainSystem& ms) const {
     if (ms.stepGame == MainSystem::kFinished) return Screen::End;
@@ -95,6 +113,8 @@ Screen MatchPlayer::screenNow(const MainSystem& ms) const {
 }
 
 void MatchPlayer::drive(uint64_t frame, Input& input) {
+    // Under a full-screen ad the game is paused: the thumb waits for the ad to close.
+    if (world_.services().gameCovered()) return;
     if (tapStep_ > 0) {
         input.setPointer(tapStep_ == 2, tapAt_);
         --tapStep_;
@@ -227,6 +247,7 @@ void MatchPlayer::observe(const MainSystem& ms, uint64_t framesRun) {
     lastHt_ = ms.ht;
     lastHt2_ = ms.ht2;
     receiveGold_ = ms.receiveGold;
+    continues_ = ms.continues;
     if (const GameObject* label = world_.find(kPlaceLabel).get())
         if (const auto* text = label->get<TextMesh>()) place_ = text->text;
 }
@@ -252,6 +273,7 @@ std::string MatchPlayer::json(uint64_t framesRun) {
     for (size_t i = 0; i < took_.size(); ++i) out += (i ? ", " : "") + jsonString(took_[i]);
     out += "],\n";
     out += "  \"gold\": " + std::to_string(world_.store().getInt(profile::kGold)) + ",\n";
+    out += "  \"ads\": " + adsJson() + ",\n";
     out += "  \"events\": " + std::to_string(events_.written) + "\n}";
     return out;
 }
