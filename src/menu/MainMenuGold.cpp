@@ -13,8 +13,10 @@
 
 namespace hr {
 
+// SetGold(0) only refreshes the label: opening the menu writes nothing.
 void MainMenu::SetGold(int gd) {
-    const int32_t gold = menu::addToKey(store(), profile::kGold, gd);
+    const int32_t gold =
+        gd == 0 ? store().getInt(profile::kGold) : menu::addToKey(store(), profile::kGold, gd);
     presentation::showText(world().find(menu::kGoldLabel), std::to_string(gold));
 }
 
