@@ -279,6 +279,18 @@ TEST_F(ProgramsTest, ABusyProfileIsWaitedForAndAWriteFinallyLostFailsTheRun) {
     }
 }
 
+TEST_F(ProgramsTest, ARunOnADirectoryThatCannotHoldAProfilePlaysOnButFails) {
+    const fs::path blocker = path("a-file");
+    std::ofstream(blocker) << "in the way";
+    const Finished r =
+        run("herdrush-sim", {"--seconds", "0.1", "--data-dir", (blocker / "herdrush").string()});
+    EXPECT_EQ(r.status, exit_status::kProfileNotSaved) << r.err;
+    EXPECT_NE(r.out.find("\"checksum\""), std::string::npos) << "the run still plays";
+    EXPECT_NE(r.err.find("STORE: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("could not be saved"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(blocker), "in the way");
+}
+
 TEST_F(ProgramsTest, ACommandLineAProgramDoesNotTakeIsOneLineAndAFailure) {
     struct Case {
         const char* program;

@@ -74,7 +74,7 @@ bool moveAside(const std::string& path, const std::string& aside, std::string& f
 
 std::unique_ptr<KeyValueStore> inMemory(const std::string& line) {
     log::error(line + "; " + kMemoryOnly);
-    return std::make_unique<MemoryStore>();
+    return std::make_unique<MemoryStore>(MemoryStore::StandIn{});
 }
 
 std::unique_ptr<KeyValueStore> replaceDamaged(const std::string& path, const std::string& reason) {

@@ -1,7 +1,7 @@
 #pragma once
 // Opens the saved profile of the game. Never fails: a damaged profile file is moved aside and an
-// empty profile starts; a data directory that cannot be written gives a store in memory. Either
-// case logs one error line.
+// empty profile starts; a data directory that cannot be written gives a store in memory, which
+// reports its writes as lost (writesLost()) since none is kept. Either case logs one error line.
 #include <memory>
 #include <string>
 #include <vector>

@@ -10,6 +10,7 @@ int32_t MemoryStore::getInt(std::string_view key) const {
 }
 
 void MemoryStore::setInt(std::string_view key, int32_t value) {
+    written_ = true;
     auto found = values_.find(key);
     if (found == values_.end()) {
         values_.emplace(std::string(key), value);
@@ -26,6 +27,7 @@ std::string MemoryStore::getString(std::string_view key) const {
 }
 
 void MemoryStore::setString(std::string_view key, std::string_view value) {
+    written_ = true;
     auto found = values_.find(key);
     if (found == values_.end()) {
         values_.emplace(std::string(key), std::string(value));

@@ -213,6 +213,7 @@ TEST_F(ProfileStoreFactoryTest, UnwritableDirectoryGivesAWorkingStoreInMemory) {
         store->setString("Nickname", "Player1400");
         EXPECT_EQ(store->getInt("gold"), 3950);
         EXPECT_EQ(store->getString("Nickname"), "Player1400");
+        EXPECT_TRUE(store->writesLost()) << "nothing written is kept";
         EXPECT_EQ(readBytes(blocker), "in the way");
     }
 }
@@ -233,8 +234,10 @@ TEST_F(ProfileStoreFactoryTest, ABusyButHealthyProfileIsLeftInPlace) {
     auto store = openProfileStore(dataDir().string());
     EXPECT_EQ(log.errors().size(), 1u);
     EXPECT_TRUE(damagedCopies(dataDir()).empty());
+    EXPECT_FALSE(store->writesLost());
     store->setInt("gold", 5);
     EXPECT_EQ(store->getInt("gold"), 5);
+    EXPECT_TRUE(store->writesLost());
 
     sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
