@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/sdl/BackgroundPause.h"
@@ -16,6 +17,7 @@
 #include "backends/sdl/RunStats.h"
 #include "backends/sdl/Screenshot.h"
 #include "backends/sdl/SdlAudio.h"
+#include "backends/sdl/SdlBrowser.h"
 #include "backends/sdl/TextFieldInput.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -435,9 +437,17 @@ void Session::shutdown() {
 }  // namespace
 
 int SdlApp::run(World& world) {
-    Session session(world, config_);
-    if (int status = session.open(); status != 0) return status;
-    return session.loop();
+    // Outside pages open in the desktop's browser for as long as the window runs.
+    SdlBrowser browser;
+    Browser* previous = std::exchange(world.services().browser, &browser);
+    int status = 0;
+    {
+        Session session(world, config_);
+        status = session.open();
+        if (status == 0) status = session.loop();
+    }
+    world.services().browser = previous;
+    return status;
 }
 
 }  // namespace hr
