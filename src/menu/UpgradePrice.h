@@ -14,6 +14,8 @@ public:
     static constexpr const char* kSetUpMessage = "Start";
 
     std::string prefsName;  // "skill1" to "skill4"
+    // World units the price may run across; a longer price is set smaller to fit. 0: no limit.
+    float maxWidth = 0;
 
     void Start() override;
     // The price of the next level, in 64 bits.
@@ -23,6 +25,7 @@ public:
 
 private:
     void setUp() { Start(); }
+    float fullSize_ = 0;  // the label's own character size, taken at the first set-up
 };
 
 }  // namespace hr

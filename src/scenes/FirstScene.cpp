@@ -31,13 +31,16 @@ struct Guest {
     float x, y;
     float turn;  // degrees about y; 180 faces the camera
 };
-constexpr Guest kGuests[] = {{1, -0.75f, -0.95f, 215}, {0, 0.0f, -1.15f, 180}, {2, 0.75f, -0.95f, 145}};
+constexpr Guest kGuests[] = {{1, -0.72f, -0.98f, 205}, {0, 0.0f, -1.22f, 180}, {2, 0.72f, -0.98f, 155}};
+constexpr float kGuestDepth = 1.8f;   // world units behind the screen plane
+constexpr float kMeadowDepth = 3.5f;  // behind the animals
 
 void addGuests(World& w, ObjectRef screen) {
     std::vector<ObjectRef> skins = skins::createSkinTemplates(w);
     for (const Guest& g : kGuests) {
         if (g.skin >= int(skins.size())) continue;
-        GameObject& place = node(w, "guest" + std::to_string(g.skin), screen, {g.x, g.y, -0.1f});
+        const BehindPlane at = behindPlane({g.x, g.y}, kGuestDepth, menuscene::kPlaneDistance);
+        GameObject& place = node(w, "guest" + std::to_string(g.skin), screen, at.local);
         ObjectRef model = w.instantiate(skins[size_t(g.skin)], place.position(), Quat::euler(0, g.turn, 0));
         if (model) model->setParent(place.ref());
     }
@@ -71,7 +74,10 @@ void buildFirstScene(World& w) {
 
     const Sheet s{100};
     GameObject& screen = node(w, "titleScreen", {}, {0, menu::kCameraY, menuscene::kPlaneZ});
-    image(w, "meadow", screen.ref(), s, {0, -1.9f}, kBackdrop, {4.6f, 2.0f}, menuart::disc(), kGrass);
+    const BehindPlane meadowAt = behindPlane({0, -1.9f}, kMeadowDepth, menuscene::kPlaneDistance);
+    image(w, "meadow", screen.ref(), s, {0, 0}, kBackdrop, Vec2{4.6f, 2.0f} * meadowAt.scale, menuart::disc(),
+          kGrass)
+        .setLocalPosition(meadowAt.local);
     image(w, "sun", screen.ref(), s, {0.95f, 1.95f}, kBackdrop, {0.9f, 0.9f}, menuart::disc(),
           {1.0f, 0.93f, 0.55f, 1});
     label(w, "title", screen.ref(), s, {0, 1.2f}, "HERD\nRUSH", 0.5f, kGoldText);

@@ -52,6 +52,9 @@ GameObject& label(World& w, std::string name, ObjectRef parent, const Sheet& s, 
     t.characterSize = height;
     t.color = color;
     t.anchor = anchor;
+    // The dark rim keeps light text readable on any background; dark text on a light card reads
+    // sharper without it.
+    t.outline = color.r + color.g + color.b > 1.5f;
     t.sortingOrder = s.sort(kWriting);
     addTranslations(o, t.text);
     return o;
@@ -78,6 +81,11 @@ GameObject& swelling(World& w, std::string name, ObjectRef parent, const Sheet& 
     z.scale = kSwellPeak;
     z.speed = kSwellSpeed;
     return holder;
+}
+
+BehindPlane behindPlane(Vec2 xy, float extraDepth, float planeDistance) {
+    const float scale = (planeDistance + extraDepth) / planeDistance;
+    return {{xy.x * scale, xy.y * scale, extraDepth}, scale};
 }
 
 float textWidth(std::string_view text, float height) {

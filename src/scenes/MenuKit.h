@@ -60,6 +60,15 @@ void blockClicks(GameObject& o, Vec2 size);
 // A slow swell on real time that draws the eye, on a holder so a press bounce never fights it.
 GameObject& swelling(World& w, std::string name, ObjectRef parent, const Sheet& s, Vec2 xy);
 
+// Where to put a thing `extraDepth` world units behind a screen plane that stands `planeDistance`
+// in front of the camera, so that it is seen at `xy` of the plane (the screen's centre on the
+// camera's axis), and how much larger it must be to look its size there.
+struct BehindPlane {
+    Vec3 local;
+    float scale;
+};
+BehindPlane behindPlane(Vec2 xy, float extraDepth, float planeDistance);
+
 // How wide a text of `height` is estimated to run: the longest line's characters times the
 // average advance of the face.
 float textWidth(std::string_view text, float height);

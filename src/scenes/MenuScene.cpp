@@ -98,12 +98,18 @@ void title(World& w, ObjectRef screen, const std::string& text, float height = 0
     label(w, "title", screen, kScreenSheet, {0, kTitleY}, text, height, kWhite);
 }
 
+// A backdrop sprite seen at `xy` of the screen plane but standing behind every skin model.
+void farAway(World& w, const char* name, ObjectRef screen, Vec2 xy, float depth, Vec2 size, Color color) {
+    const BehindPlane at = behindPlane(xy, depth, kPlaneDistance);
+    GameObject& o =
+        image(w, name, screen, kScreenSheet, {0, 0}, kBackdrop, size * at.scale, menuart::disc(), color);
+    o.setLocalPosition(at.local);
+}
+
 // The farm under every screen: a meadow along the bottom edge.
 void meadow(World& w, ObjectRef screen) {
-    image(w, "meadow", screen, kScreenSheet, {0, -2.05f}, kBackdrop, {4.4f, 1.6f}, menuart::disc(), kGrass);
-    image(w, "meadowLight", screen, kScreenSheet, {-1.4f, -1.75f}, kBackdrop, {2.6f, 0.9f}, menuart::disc(),
-          kGrassLight)
-        .setLocalPosition({-1.4f, -1.75f, 0.001f});
+    farAway(w, "meadow", screen, {0, -2.05f}, kMeadowDepth, {4.4f, 1.6f}, kGrass);
+    farAway(w, "meadowLight", screen, {-1.4f, -1.75f}, kMeadowDepth + 0.01f, {2.6f, 0.9f}, kGrassLight);
 }
 
 // ---------------------------------------------------------------- the camera and the HUD
@@ -131,8 +137,9 @@ ObjectRef makeCamera(World& w) {
 
 void makeGoldBar(World& w, ObjectRef gui) {
     const Sheet& s = kHudSheet;
-    image(w, "goldPill", gui, s, {-0.72f, kTopBarY}, kCard, {1.2f, 0.3f}, menuart::panel({1.2f, 0.3f}, 0.15f),
-          kPill);
+    // Wide enough for the largest balance, 2147483647.
+    image(w, "goldPill", gui, s, {-0.6f, kTopBarY}, kCard, {1.44f, 0.3f},
+          menuart::panel({1.44f, 0.3f}, 0.15f), kPill);
     image(w, std::string(menu::kGoldIcon), gui, s, {-1.18f, kTopBarY}, kInset, {0.34f, 0.34f},
           SpriteLibrary::find("coin"), kGoldText);
     label(w, std::string(menu::kGoldLabel), gui, s, {-0.98f, kTopBarY}, "0", 0.17f, kWhite, TextAnchor::Left);
@@ -291,9 +298,13 @@ void makePlayScreen(World& w) {
     label(w, std::string(menu::kBestLabel), root, s, {0.66f, 0.82f}, "0", 0.15f, kGoldText,
           TextAnchor::Right);
 
-    image(w, "standShadow", root, s, {0, -0.9f}, kCard, {1.1f, 0.22f}, menuart::disc(),
-          {0.1f, 0.25f, 0.1f, 0.35f});
-    GameObject& stand = node(w, std::string(menu::kSkinStand), root, {0, -0.9f, -kStandLift});
+    // The worn skin stands a little behind the plane, so it fills the middle without reaching the
+    // best-herd pill.
+    const BehindPlane standAt = behindPlane({0, -0.92f}, kStandDepth, kPlaneDistance);
+    GameObject& shadow = image(w, "standShadow", root, s, {0, 0}, kBackdrop, Vec2{1.0f, 0.2f} * standAt.scale,
+                               menuart::disc(), {0.1f, 0.25f, 0.1f, 0.35f});
+    shadow.setLocalPosition(standAt.local);
+    GameObject& stand = node(w, std::string(menu::kSkinStand), root, standAt.local);
     stand.setLocalRotation(Quat::euler(0, kSkinTurn, 0));
     button(w, menu::kSkinButton2, root, s, {0, -1.17f}, {1.1f, 0.24f}, kPurple, "CHANGE SKIN", 0.1f);
 
@@ -369,17 +380,21 @@ void makeUpgradeScreen(World& w) {
         plate(w, std::string("row ") + d.name, root, s, {0, y}, kCard, {2.56f, 0.68f}, kPanel, 0.14f);
         image(w, "iconBack", root, s, {-1.0f, y}, kInset, {0.44f, 0.44f}, menuart::disc(), d.color);
         image(w, "icon", root, s, {-1.0f, y}, kWriting, {0.26f, 0.26f}, d.icon, kWhite);
-        label(w, "name", root, s, {-0.72f, y + 0.1f}, d.name, 0.11f, kInk, TextAnchor::Left);
-        label(w, "text", root, s, {-0.72f, y - 0.12f}, d.text, 0.07f, kSubtle, TextAnchor::Left);
-        label(w, "unit", root, s, {0.2f, y + 0.14f}, d.unit, 0.065f, kSubtle);
-        label(w, menu::levelLabel(n), root, s, {0.2f, y - 0.05f}, "1", 0.15f, kInk);
+        // Three lines beside the icon: the name, what it does, and the level with its unit.
+        label(w, "name", root, s, {-0.72f, y + 0.17f}, d.name, 0.11f, kInk, TextAnchor::Left);
+        label(w, "text", root, s, {-0.72f, y - 0.01f}, d.text, 0.07f, kSubtle, TextAnchor::Left);
+        label(w, "unit", root, s, {-0.72f, y - 0.18f}, d.unit, 0.065f, kSubtle, TextAnchor::Left);
+        label(w, menu::levelLabel(n), root, s, {-0.72f + textWidth(d.unit, 0.065f) + 0.06f, y - 0.18f}, "1",
+              0.12f, kInk, TextAnchor::Left);
         GameObject& buy =
             button(w, menu::kUpgradeButtons[size_t(n - 1)], root, s, {0.84f, y}, {0.76f, 0.46f}, kGo);
         label(w, "caption", buy.ref(), s, {0, 0}, "UPGRADE", 0.07f).setLocalPosition({0, 0.11f, -kLayerStep});
         GameObject& cost =
             label(w, std::string(menu::kPriceLabel), buy.ref(), s, {0, 0}, "1200", 0.115f, kGoldText);
         cost.setLocalPosition({0, -0.06f, -kLayerStep});
-        cost.add<UpgradePrice>().prefsName = profile::skillKey(n);
+        auto& price = cost.add<UpgradePrice>();
+        price.prefsName = profile::skillKey(n);
+        price.maxWidth = 0.68f;
     }
 }
 

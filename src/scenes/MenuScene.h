@@ -22,9 +22,11 @@ inline constexpr float kTanHalfFieldOfView = 0.57735027f;  // tan(30 degrees)
 inline constexpr float kPlaneDistance = kHalfHeight / kTanHalfFieldOfView;
 inline constexpr float kPlaneZ = menu::kCameraZ + kPlaneDistance;  // world z of the screens
 
-// The skin stands: the worn skin stands on the screen plane, the browsed one nearer the camera
-// so the smaller model still fills the middle of the skins screen.
-inline constexpr float kStandLift = 0.15f;      // world units toward the camera
+// The skin stands: the worn skin stands a little behind the screen plane, the browsed one nearer
+// the camera so the smaller model still fills the middle of the skins screen. The meadow lies
+// behind both.
+inline constexpr float kStandDepth = 0.9f;   // world units behind the screen plane
+inline constexpr float kMeadowDepth = 3.0f;  // world units behind the screen plane
 inline constexpr float kBrowseDistance = 2.6f;  // world units from the camera
 inline constexpr float kSkinTurn = 200.0f;      // degrees about y: the face turned to the camera
 
