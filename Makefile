@@ -8,7 +8,7 @@ BENCH_MIN_TIME ?= 0.1
 BENCHES := $(patsubst bench/%.cpp,$(RELEASE_DIR)/%,$(sort $(wildcard bench/*.cpp)))
 FORMAT_DIRS := $(wildcard src tests bench)
 
-.PHONY: all deps release play test bench sanitize clang format format-check clean
+.PHONY: all deps release play test bench sanitize clang format format-check clean web web-deps web-serve web-test
 
 all: release
 
@@ -58,6 +58,34 @@ format: deps
 # Fails, naming the files, when a source differs from what clang-format makes of it.
 format-check: deps
 	find $(FORMAT_DIRS) \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r clang-format --dry-run -Werror
+
+# The browser build: Debian's emscripten into build/web (index.html, herdrush.js, .wasm, .data).
+# Emscripten's JS tools find Debian's node modules through NODE_PATH; nothing is fetched.
+WEB_DIR := build/web
+WEB_TEST_DIR := tools/web-test
+WEB_PORT ?= 8080
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+WEB_CMAKE_FLAGS ?=
+
+web-deps:
+	@tools/install-deps.sh web
+
+web: web-deps
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" $(WEB_CMAKE_FLAGS)
+	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(NPROC)
+
+# Serves the browser build on 127.0.0.1:$(WEB_PORT) (WEB_PORT=0: a free port).
+web-serve: web
+	node $(WEB_TEST_DIR)/serve.mjs $(WEB_DIR) $(WEB_PORT)
+
+$(WEB_TEST_DIR)/node_modules/.package-lock.json: $(WEB_TEST_DIR)/package-lock.json $(WEB_TEST_DIR)/package.json
+	cd $(WEB_TEST_DIR) && npm ci --no-audit --no-fund
+
+# Plays the browser build in Debian's headless Chromium on a free loopback port; screenshots go to
+# build/web/screenshots.
+web-test: web $(WEB_TEST_DIR)/node_modules/.package-lock.json
+	cd $(WEB_TEST_DIR) && node web-test.mjs $(CURDIR)/$(WEB_DIR) $(CURDIR)/$(WEB_DIR)/screenshots
 
 clean:
 	rm -rf build

@@ -42,7 +42,18 @@ foreach(source ${sources})
             if(target_folder STREQUAL folder AND NOT folder STREQUAL "backends")
                 continue()
             endif()
+            if(target MATCHES "^backends/sdl/Sdl" AND source MATCHES "^backends/sdl/" AND NOT source MATCHES "^backends/sdl/Sdl")
+                list(APPEND faults "${source}: includes \"${target}\", which brings SDL into the part of "
+                                   "backends/sdl that the browser backend shares")
+            endif()
             if(folder STREQUAL "backends" AND target MATCHES "^${own_backend}/")
+                continue()
+            endif()
+            # The browser backend draws with the desktop's GL ES 3 renderer and mixes with its
+            # mixer: backends/web may use the parts of backends/sdl that are free of SDL, which
+            # are all its files not named Sdl* (checked below).
+            if(own_backend STREQUAL "backends/web" AND target MATCHES "^backends/sdl/"
+               AND NOT target MATCHES "^backends/sdl/Sdl")
                 continue()
             endif()
             list(FIND allowed_${folder} ${target_folder} found)
@@ -53,6 +64,10 @@ foreach(source ${sources})
             set(target ${CMAKE_MATCH_1})
             if(target MATCHES "${system_only_regex}" AND NOT folder MATCHES "^(backends|app)$")
                 list(APPEND faults "${source}: '${folder}' may not include <${target}>; only backends and app may")
+            endif()
+            if(target MATCHES "^SDL" AND source MATCHES "^backends/sdl/" AND NOT source MATCHES "^backends/sdl/Sdl")
+                list(APPEND faults "${source}: only the Sdl* files of backends/sdl may include <${target}>; "
+                                   "the others are shared with the browser backend")
             endif()
         endif()
     endforeach()

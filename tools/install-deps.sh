@@ -2,6 +2,8 @@
 # Makes sure the Debian packages Herd Rush builds, tests and runs with are installed.
 # Silent when everything is there. As root it installs what is missing; otherwise it prints the
 # command to run and fails, so `make` stops before a confusing CMake error.
+# `install-deps.sh web` also makes sure of what the browser build and its test need: Debian's
+# emscripten, and Chromium with npm for the headless browser test.
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,11 @@ packages=(
     libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
     xvfb xauth clang-format clang
 )
+if [ "${1:-}" = "web" ]; then
+    packages+=(emscripten chromium)
+    # A Node.js from elsewhere may bring its own npm, which Debian's npm package would clash with.
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
     echo "install-deps: dpkg-query not found; this script supports Debian and its derivatives." >&2

@@ -1,0 +1,149 @@
+// The game in a browser page (built with emscripten, see src/backends/web/web.cmake): the same
+// scenes and services as the desktop game, with the profile in the browser's database, analytics
+// on the console and in that database, the local ads network drawn over the canvas, fetch() for
+// HTTP, and the page's local storage for the install id. main() returns once the page's frame
+// loop runs; everything it built lives as long as the page.
+#include <emscripten/emscripten.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backends/local/AnalyticsFileSink.h"
+#include "backends/local/LocalAdNetwork.h"
+#include "backends/local/LocalDevice.h"
+#include "backends/local/LocalSocialSdk.h"
+#include "backends/web/IndexedDbStore.h"
+#include "backends/web/WebApp.h"
+#include "backends/web/WebBrowser.h"
+#include "backends/web/WebDevice.h"
+#include "backends/web/WebEventLog.h"
+#include "backends/web/WebHttpClient.h"
+#include "platform/core/JsonString.h"
+#include "platform/core/World.h"
+#include "scenes/BuiltinSprites.h"
+#include "scenes/Scenes.h"
+#include "state/FirstStartProfile.h"
+#include "state/SceneNames.h"
+
+namespace {
+
+constexpr const char* kInstallIdSetting = "herdrush.install_id";
+
+// The analytics SDK of the page: the desktop sink's JSON line for each event, on the console and
+// in the page's database. The dependency check has nothing to wait for in a browser; it reports
+// its status from the next frame's pumps, as asynchronously as the desktop's worker does.
+class WebAnalytics final : public hr::AnalyticsSdk {
+public:
+    void checkDependenciesAsync(DependencyCallback onComplete) override {
+        pendingChecks_.push_back(std::move(onComplete));
+    }
+    void logEvent(std::string_view name) override { logEvent(name, {}); }
+    void logEvent(std::string_view name, const std::vector<hr::AnalyticsParameter>& parameters) override {
+        hr::webeventlog::append(hr::analyticsEventJson(name, parameters));
+    }
+    void pump() {
+        std::vector<DependencyCallback> ready;
+        ready.swap(pendingChecks_);
+        for (auto& callback : ready)
+            if (callback)
+                callback(hr::dependency::kAvailable,
+                         std::string(hr::dependency::statusName(hr::dependency::kAvailable)));
+    }
+
+private:
+    std::vector<DependencyCallback> pendingChecks_;
+};
+
+// The install id the page keeps; a first visit (or a page without storage) makes a new one.
+std::string installId() {
+    std::string id = hr::browserSetting(kInstallIdSetting);
+    if (hr::isInstallId(id)) return id;
+    id = hr::newInstallId();
+    hr::setBrowserSetting(kInstallIdSetting, id);
+    return id;
+}
+
+// Everything the page's game is made of, declared in the order it is let go (never, in practice:
+// the page ends with the tab).
+struct WebGame {
+    std::unique_ptr<hr::IndexedDbStore> store;
+    std::unique_ptr<WebAnalytics> analytics;
+    std::unique_ptr<hr::LocalSocialSdk> social;
+    std::unique_ptr<hr::WebDevice> device;
+    std::unique_ptr<hr::LocalAdNetwork> ads;
+    std::unique_ptr<hr::WebHttpClient> http;
+    std::unique_ptr<hr::WebBrowser> browser;
+    std::unique_ptr<hr::World> world;
+};
+
+WebGame* theGame = nullptr;
+
+uint64_t seedFromClock() { return uint64_t(std::chrono::system_clock::now().time_since_epoch().count()); }
+
+void build(WebGame& g) {
+    g.store = std::make_unique<hr::IndexedDbStore>();
+    g.analytics = std::make_unique<WebAnalytics>();
+    g.social = std::make_unique<hr::LocalSocialSdk>();
+    const hr::DeviceSettings settings;
+    g.device = std::make_unique<hr::WebDevice>(
+        hr::WebDeviceFacts{settings.packageIdentifier, settings.storeHost, installId(),
+                           hr::languageFromLocale(hr::browserLanguageTag())});
+    g.ads = std::make_unique<hr::LocalAdNetwork>();
+    g.http = std::make_unique<hr::WebHttpClient>();
+    g.browser = std::make_unique<hr::WebBrowser>();
+
+    g.world = std::make_unique<hr::World>(seedFromClock());
+    hr::World& world = *g.world;
+    world.setStore(g.store.get());
+    hr::Services& services = world.services();
+    services.analytics = g.analytics.get();
+    services.social = g.social.get();
+    services.device = g.device.get();
+    services.ads = g.ads.get();
+    services.adScreen = g.ads.get();
+    services.http = g.http.get();
+    services.browser = g.browser.get();
+    services.framePumps.push_back([social = g.social.get()] { social->pump(); });
+    services.framePumps.push_back([analytics = g.analytics.get()] { analytics->pump(); });
+    services.framePumps.push_back([http = g.http.get()] { http->pump(); });
+    services.framePumps.push_back([ads = g.ads.get(), &world] { ads->pump(world.time().unscaledDeltaTime); });
+    hr::registerBuiltinSprites();
+    hr::registerScenes(world);
+    hr::ensureFirstStartProfile(*g.store, world.random());
+    world.loadSceneNow(hr::names::kSceneGame);
+}
+
+}  // namespace
+
+// For the page's script and its test: what the running game shows of one object, as JSON:
+// {"scene": ..., "timeScale": ..., "frames": ..., "found": true, "x": ..., "y": ..., "z": ...}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* herd_inspect(const char* objectName) {
+    static std::string answer;
+    if (!theGame || !theGame->world) return "{}";
+    const hr::World& world = *theGame->world;
+    answer = "{\"scene\": " + hr::jsonString(world.activeScene()) +
+             ", \"timeScale\": " + std::to_string(world.time().timeScale) +
+             ", \"frames\": " + std::to_string(world.time().frameCount);
+    const hr::ObjectRef found = world.find(objectName ? objectName : "");
+    if (const hr::GameObject* object = found.get()) {
+        const hr::Vec3 p = object->position();
+        answer += ", \"found\": true, \"x\": " + std::to_string(p.x) + ", \"y\": " + std::to_string(p.y) +
+                  ", \"z\": " + std::to_string(p.z);
+    } else {
+        answer += ", \"found\": false";
+    }
+    answer += "}";
+    return answer.c_str();
+}
+
+int main() {
+    theGame = new WebGame();
+    build(*theGame);
+    if (!hr::WebApp::start(*theGame->world)) return 1;
+    std::printf("herdrush: running in the browser\n");
+    return 0;
+}
