@@ -18,7 +18,10 @@
 namespace hr::test {
 namespace {
 
-class MainMenuTest : public MenuFixture {};
+class MainMenuTest : public MenuFixture {
+protected:
+    void expectEveryButtonReachable();
+};
 
 constexpr Color kOn = Color::white();
 constexpr Color kOff{1, 1, 1, 0.12f};
@@ -187,9 +190,20 @@ TEST_F(MainMenuTest, SecondButtonsAwardsAndInfo) {
 
 // Every button of every screen answers the pointer's ray from where it stands: no other collider
 // in front of it takes the click.
+// On the 9:16 screen the layout is made for, and on a taller phone (9:19.5), whose narrower view
+// the camera widens to keep the layout's width in sight.
 TEST_F(MainMenuTest, EveryButtonIsReachableOnItsScreen) {
+    for (Vec2 screenSize : {Vec2{540, 960}, Vec2{1080, 2340}}) {
+        world.input().setScreenSize(screenSize);
+        expectEveryButtonReachable();
+    }
+}
+
+void MainMenuTest::expectEveryButtonReachable() {
     store.setInt(profile::kFirstStart, 1);
     store.setInt(profile::kGold, 1'000'000);
+    store.setInt(profile::kRateUs, 1);
+    store.setInt(profile::kMaxPet, 300);  // every achievement claimable
     openMenu();
     struct Screen {
         float x;
@@ -203,6 +217,8 @@ TEST_F(MainMenuTest, EveryButtonIsReachableOnItsScreen) {
         {menu::kUpgradeScreenX, {"b_speed", "b_pets", "b_chance2pets", "b_bonusPets"}},
         {menu::kSkinScreenX, {"b_left", "b_right", "b_buy"}},
         {menu::kInfoScreenX, {"b_policy", "b_inst", "b_vk"}},
+        {menu::kAchievementScreenX,
+         {"b_ach1", "b_ach2", "b_ach3", "b_ach4", "b_ach5", "b_ach6", "b_ach7", "b_ach8", "b_ach9"}},
     };
     MainMenu& m = menu();
     for (const Screen& screen : screens) {
@@ -213,8 +229,16 @@ TEST_F(MainMenuTest, EveryButtonIsReachableOnItsScreen) {
             GameObject& b = named(name);
             Camera* cam = world.render().mainCamera();
             const Vec2 at = screenPoint(b);
-            EXPECT_GT(at.x, 0) << name;
-            EXPECT_LT(at.x, world.input().screenSize().x) << name;
+            // The whole button lies inside the screen, not only its middle.
+            const Vec3 half = b.get<BoxCollider>()->size * 0.5f;
+            for (float side : {-1.0f, 1.0f}) {
+                const Vec3 edge =
+                    cam->worldToScreenPoint(b.transformPoint({side * half.x, side * half.y, 0}));
+                EXPECT_GE(edge.x, 0) << name;
+                EXPECT_LE(edge.x, world.input().screenSize().x) << name;
+                EXPECT_GE(edge.y, 0) << name;
+                EXPECT_LE(edge.y, world.input().screenSize().y) << name;
+            }
             auto hit = world.physics().raycast(cam->screenPointToRay(at), MainMenu::kPickDistance);
             ASSERT_TRUE(hit.has_value()) << name;
             EXPECT_EQ(hit->object, b.ref()) << name << " is covered by " << hit->object->name();

@@ -77,6 +77,15 @@ TEST_F(OddProfile, HugeGoldAndLevelsNeitherWrapNorInvent) {
     EXPECT_EQ(gold(), kMax);
 }
 
+TEST_F(OddProfile, LevelsTheMenuRaisesStopAtThe32BitLimit) {
+    started();
+    store.setInt(profile::kSkill2, kMax);
+    openMenu();
+    menu().SkillSet(2);
+    EXPECT_EQ(store.getInt(profile::kSkill2), kMax);
+    EXPECT_EQ(textOf("t_lvl2"), std::to_string(kMax));
+}
+
 TEST_F(OddProfile, TextWhereANumberBelongsReadsAsZero) {
     started();
     store.setString(profile::kGold, "lots");
