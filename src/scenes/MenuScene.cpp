@@ -24,6 +24,7 @@
 #include "scenes/MenuArt.h"
 #include "scenes/MenuKit.h"
 #include "scenes/PortraitFit.h"
+#include "scenes/ScreenEdgeAnchor.h"
 #include "scenes/Skins.h"
 #include "services/RateUs.h"
 #include "state/ProfileKeys.h"
@@ -56,6 +57,7 @@ constexpr float kGoldEffectSeconds = 2.2f;  // the longest wait and flight of a 
 constexpr float kSkinEffectSeconds = 2.0f;
 constexpr Vec3 kParked{0, MainMenu::kHideDistance, 0};
 constexpr Vec3 kRatingOutOfView{700, 0, 0};
+constexpr Vec2 kShadeSize{4.0f, 8.0f};  // world units: past the edges of the tallest phones
 
 const Sheet kScreenSheet{100};
 const Sheet kHudSheet{300};
@@ -135,15 +137,26 @@ ObjectRef makeCamera(World& w) {
     return cam.ref();
 }
 
+// A bar of the HUD that keeps to the top (+1) or bottom (-1) edge of the screen.
+GameObject& edgeBar(World& w, const char* name, ObjectRef gui, float side, float y) {
+    GameObject& bar = node(w, name, gui, {0, y, 0});
+    auto& anchor = bar.add<ScreenEdgeAnchor>();
+    anchor.side = side;
+    anchor.inset = kHalfHeight - side * y;
+    anchor.distance = kPlaneDistance;
+    return bar;
+}
+
 void makeGoldBar(World& w, ObjectRef gui) {
     const Sheet& s = kHudSheet;
+    const ObjectRef bar = edgeBar(w, "topBar", gui, 1, kTopBarY).ref();
     // Wide enough for the largest balance, 2147483647.
-    image(w, "goldPill", gui, s, {-0.6f, kTopBarY}, kCard, {1.44f, 0.3f},
-          menuart::panel({1.44f, 0.3f}, 0.15f), kPill);
-    image(w, std::string(menu::kGoldIcon), gui, s, {-1.18f, kTopBarY}, kInset, {0.34f, 0.34f},
+    image(w, "goldPill", bar, s, {-0.6f, 0}, kCard, {1.44f, 0.3f}, menuart::panel({1.44f, 0.3f}, 0.15f),
+          kPill);
+    image(w, std::string(menu::kGoldIcon), bar, s, {-1.18f, 0}, kInset, {0.34f, 0.34f},
           SpriteLibrary::find("coin"), kGoldText);
-    label(w, std::string(menu::kGoldLabel), gui, s, {-0.98f, kTopBarY}, "0", 0.17f, kWhite, TextAnchor::Left);
-    roundButton(w, menu::kSoundButton, gui, s, {1.1f, kTopBarY}, 0.34f, kSky, menuart::speakerIcon(), "");
+    label(w, std::string(menu::kGoldLabel), bar, s, {-0.98f, 0}, "0", 0.17f, kWhite, TextAnchor::Left);
+    roundButton(w, menu::kSoundButton, bar, s, {1.1f, 0}, 0.34f, kSky, menuart::speakerIcon(), "");
 }
 
 struct TabDef {
@@ -156,7 +169,8 @@ struct TabDef {
 
 void makeDownPanel(World& w, ObjectRef gui) {
     const Sheet& s = kHudSheet;
-    GameObject& panel = node(w, std::string(menu::kDownPanel), gui, {0, kDownPanelY, 0});
+    const ObjectRef bar = edgeBar(w, "bottomBar", gui, -1, kDownPanelY).ref();
+    GameObject& panel = node(w, std::string(menu::kDownPanel), bar, {0, 0, 0});
     // Wider than the screen, so the first visit's shift shows no edge.
     image(w, "panelBar", panel.ref(), s, {0, 0}, kBackdrop, {3.6f, 0.52f},
           menuart::panel({3.6f, 0.52f}, 0.1f), kPill);
@@ -188,9 +202,9 @@ void makeDownPanel(World& w, ObjectRef gui) {
 GameObject& offerCard(World& w, ObjectRef root, const Sheet& s, float nearer, const char* band,
                       Color bandColor, Vec2 size) {
     GameObject& near = node(w, "near", root, {0, 0, -nearer});
-    GameObject& shade = image(w, "shade", near.ref(), s, {0, 0}, kBackdrop, {4.0f, 6.0f},
-                              menuart::panel({4.0f, 6.0f}, 0), kShade);
-    blockClicks(shade, {4.0f, 6.0f});
+    GameObject& shade = image(w, "shade", near.ref(), s, {0, 0}, kBackdrop, kShadeSize,
+                              menuart::panel(kShadeSize, 0), kShade);
+    blockClicks(shade, kShadeSize);
     GameObject& content = node(w, "content", near.ref(), {0, 0, 0});
     auto& pop = content.add<ScaleZfromZero>();
     pop.scale = 1.08f;
@@ -459,9 +473,9 @@ void makeCalendarScreen(World& w) {
     GameObject& screen = screenRoot(w, "calendarScreen", menu::kCalendarScreenX, kCalendarNearer);
     const ObjectRef root = screen.ref();
     // Covers the gold bar and the tabs too: the calendar is left only by claiming the day.
-    GameObject& shade = image(w, "calendarShade", root, s, {0, 0}, kBackdrop, {4.0f, 6.0f},
-                              menuart::panel({4.0f, 6.0f}, 0), {0.05f, 0.12f, 0.22f, 0.9f});
-    blockClicks(shade, {4.0f, 6.0f});
+    GameObject& shade = image(w, "calendarShade", root, s, {0, 0}, kBackdrop, kShadeSize,
+                              menuart::panel(kShadeSize, 0), {0.05f, 0.12f, 0.22f, 0.9f});
+    blockClicks(shade, kShadeSize);
     label(w, "title", root, s, {0, kTitleY}, "DAILY REWARDS", 0.26f, kGoldText);
     label(w, "subtitle", root, s, {0, 1.48f}, "Come back every day!\nTap the green day to claim it.", 0.1f);
     for (int day = 1; day <= menu::kCalendarDays; ++day) {
