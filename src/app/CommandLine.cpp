@@ -27,13 +27,13 @@ bool parseInRange(const std::string& text, T& out, T low, T high) {
 
 // What each mode takes besides -h/--help; the mode is decided by the whole command line.
 const std::vector<std::string_view>& allowedFlags(Program program, const Options& o) {
-    static const std::vector<std::string_view> sim = {"--seconds", "--match", "--seed", "--data-dir",
-                                                      "--ad-fill"};
+    static const std::vector<std::string_view> sim = {"--seconds", "--match",    "--session",
+                                                      "--seed",    "--data-dir", "--ad-fill"};
     static const std::vector<std::string_view> profile = {"--data-dir"};
-    static const std::vector<std::string_view> headless = {"--headless", "--frames", "--seed", "--data-dir",
-                                                           "--ad-fill"};
-    static const std::vector<std::string_view> window = {"--screenshot", "--frames",   "--seed",   "--stats",
-                                                         "--pets",       "--data-dir", "--ad-fill"};
+    static const std::vector<std::string_view> headless = {"--headless", "--frames",  "--seed",
+                                                           "--data-dir", "--ad-fill", "--scene"};
+    static const std::vector<std::string_view> window = {
+        "--screenshot", "--frames", "--seed", "--stats", "--pets", "--data-dir", "--ad-fill", "--scene"};
     if (program == Program::Sim) return sim;
     if (o.command == "profile") return profile;
     return o.headless ? headless : window;
@@ -65,6 +65,8 @@ bool readFlag(Program program, const std::vector<std::string>& args, size_t& i, 
         o.stats = true;
     } else if (a == "--match") {
         o.match = true;
+    } else if (a == "--session") {
+        o.session = true;
     } else if (a == "--frames") {
         if (!value(v)) return false;
         if (!parseInRange<int64_t>(v, o.frames, 0, kMaxFrames))
@@ -100,6 +102,12 @@ bool readFlag(Program program, const std::vector<std::string>& args, size_t& i, 
             o.error = "--ad-fill takes a number from 0 to 1";
         else
             o.adFill = fill;
+    } else if (a == "--scene") {
+        if (!value(v)) return false;
+        if (v == "first" || v == "menu" || v == "game")
+            o.scene = v;
+        else
+            o.error = "--scene takes first, menu or game";
     } else if (a == "--data-dir") {
         if (!value(v)) return false;
         // An empty path would quietly fall back to the user's own profile.
@@ -139,6 +147,8 @@ Options parseOptions(Program program, const std::vector<std::string>& args) {
         }
     }
     if (o.match && o.secondsGiven) o.error = "--seconds does not go with --match, which plays a whole match";
+    if (o.session && (o.match || o.secondsGiven))
+        o.error = "--session plays a whole visit and goes with neither --match nor --seconds";
     return o;
 }
 
@@ -195,6 +205,10 @@ std::string usage(Program program) {
             "                 profile in memory that writes nothing to disk\n";
     }
     text += "  --ad-fill F    the local ads network's fill rate, from 0 (no ad ever) to 1; default 1\n";
+    if (program == Program::Game)
+        text +=
+            "  --scene NAME   the scene a window or headless run opens on: first, menu or game; default "
+            "game\n";
     text += "  -h, --help     print this help\n";
     text += "exit status:\n";
     auto status = [&text](int code, const char* meaning) {

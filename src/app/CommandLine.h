@@ -34,8 +34,10 @@ struct Options {
     bool stats = false;
     int pets = -1;
     bool match = false;
-    double adFill = 1.0;  // the local ads network's fill rate, 0 to 1
-    std::string error;    // set when parsing failed: one line, without the program's name
+    bool session = false;        // the simulator's whole visit: first scene, menu, match, menu
+    double adFill = 1.0;         // the local ads network's fill rate, 0 to 1
+    std::string scene = "game";  // the scene the window or headless run opens on
+    std::string error;           // set when parsing failed: one line, without the program's name
 };
 
 // Parses argv (without the program name) for `program`.

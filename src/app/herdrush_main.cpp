@@ -14,6 +14,7 @@
 #include "sim/ArenaSetup.h"
 #include "sim/Autopilot.h"
 #include "sim/GameSession.h"
+#include "sim/MatchRunner.h"
 #include "sim/ProfileDump.h"
 #if HERDRUSH_HAVE_SDL
 #include "backends/sdl/SdlApp.h"
@@ -36,7 +37,7 @@ int printProfile(const hr::Options& options) {
 }
 
 int runHeadless(const hr::Options& options) {
-    hr::GameSession session = hr::createSession(sessionOptions(hr::Program::Game, options), "game");
+    hr::GameSession session = hr::createSession(sessionOptions(hr::Program::Game, options), options.scene);
     if (!session.started()) return hr::refuseRun(kProgram, session);
     hr::HeadlessDriver driver(*session.world);
     driver.runFrames(options.frames >= 0 ? uint64_t(options.frames) : 600);
@@ -47,7 +48,7 @@ int runHeadless(const hr::Options& options) {
 
 int runWindowed(const hr::Options& options) {
 #if HERDRUSH_HAVE_SDL
-    hr::GameSession session = hr::createSession(sessionOptions(hr::Program::Game, options), "game");
+    hr::GameSession session = hr::createSession(sessionOptions(hr::Program::Game, options), options.scene);
     if (!session.started()) return hr::refuseRun(kProgram, session);
     hr::World& world = *session.world;
     if (options.pets >= 0) {
@@ -63,10 +64,12 @@ int runWindowed(const hr::Options& options) {
     config.screenshotPath = options.screenshot;
     config.frames = options.frames;
     config.printStats = options.stats;
-    // Screenshot runs play themselves, as the simulator does, so the picture shows a match.
-    std::unique_ptr<hr::Autopilot> pilot;
-    if (!options.screenshot.empty()) {
-        pilot = std::make_unique<hr::Autopilot>(world);
+    // Screenshot runs of the match play it themselves, as the whole-match simulator does (taking
+    // the videos offered), so the picture shows what a player meets; other scenes stand still.
+    hr::EventTally events;
+    std::unique_ptr<hr::WholeMatchPilot> pilot;
+    if (!options.screenshot.empty() && options.scene == "game") {
+        pilot = std::make_unique<hr::WholeMatchPilot>(world, events);
         config.inputScript = [&pilot](uint64_t frame, hr::Input& input) { pilot->drive(frame, input); };
         config.afterFrame = [&pilot](uint64_t frame) { pilot->afterFrame(frame); };
     }

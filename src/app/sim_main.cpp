@@ -1,5 +1,6 @@
 // The headless simulator: loads the match scene with a seed, plays `--seconds` of game time at
-// 1/60 s frames (or, with `--match`, one whole match) with the hero on an autopilot and prints one
+// 1/60 s frames (or, with `--match`, one whole match; with `--session`, a visit from the first
+// scene through the menu, a match and back) with the hero on an autopilot and prints one
 // JSON report. Without `--data-dir` it plays on a fresh profile in memory.
 #include <cstdio>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/ProgramRun.h"
 #include "sim/GameSession.h"
 #include "sim/MatchRunner.h"
+#include "sim/SessionRunner.h"
 #include "sim/SimRun.h"
 
 namespace {
@@ -32,6 +34,15 @@ int runMatch(const hr::Options& options) {
     return hr::finishRun(kProgram, session, hr::exit_status::kDone);
 }
 
+int runSession(const hr::Options& options) {
+    hr::EventTally events;  // outlives the session's world, which reports through it
+    hr::GameSession session = hr::createSession(sessionOptions(hr::Program::Sim, options), "first",
+                                                [&](hr::World& w) { hr::prepareWholeMatch(w, events); });
+    if (!session.started()) return hr::refuseRun(kProgram, session);
+    std::printf("%s\n", hr::playWholeSession(*session.world, events).c_str());
+    return hr::finishRun(kProgram, session, hr::exit_status::kDone);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,5 +56,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s (see %s --help)\n", kProgram, options.error.c_str(), kProgram);
         return hr::exit_status::kUsage;
     }
+    if (options.session) return runSession(options);
     return options.match ? runMatch(options) : runSeconds(options);
 }

@@ -311,6 +311,28 @@ std::string playWholeMatch(World& world, const EventTally& events) {
     return player.json(driver.framesRun());
 }
 
+struct WholeMatchPilot::Player {
+    MatchPlayer player;
+};
+
+WholeMatchPilot::WholeMatchPilot(World& world, const EventTally& events)
+    : player_(std::make_unique<Player>(Player{MatchPlayer(world, events)})) {
+    player_->player.begin();
+}
+
+WholeMatchPilot::~WholeMatchPilot() = default;
+
+void WholeMatchPilot::drive(uint64_t frame, Input& input) { player_->player.drive(frame, input); }
+
+void WholeMatchPilot::afterFrame(uint64_t frame) {
+    if (player_->player.done()) return;
+    player_->player.afterFrame(frame, ++framesRun_);
+}
+
+bool WholeMatchPilot::done() const { return player_->player.done(); }
+
+std::string WholeMatchPilot::report() { return player_->player.json(framesRun_); }
+
 void prepareWholeMatch(World& world, EventTally& events) {
     events.inner = world.services().analytics;
     world.services().analytics = &events;

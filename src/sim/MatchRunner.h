@@ -4,6 +4,8 @@
 // ("b_nocrowd"); at the end it takes whatever is offered (the extra-time video, then the double
 // gold) and finally returns to the menu. The report is the arena JSON plus the match's stages with
 // their game time, how it ended, the place shown, the gold paid and the analytics events written.
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,25 @@ private:
 // Plays the match loaded in `world` until the menu loads (or the menu button was pressed where no
 // menu scene exists) and returns the report; `events` is the world's analytics SDK.
 std::string playWholeMatch(World& world, const EventTally& events);
+
+// The same thumb as the input script of a windowed run (screenshots of the match's screens): it
+// plays, takes the videos it is offered and returns to the menu.
+class WholeMatchPilot {
+public:
+    WholeMatchPilot(World& world, const EventTally& events);
+    ~WholeMatchPilot();
+    void drive(uint64_t frame, Input& input);
+    void afterFrame(uint64_t frame);
+    // True once the match has handed over to the menu.
+    bool done() const;
+    // The whole-match report of what the pilot saw.
+    std::string report();
+
+private:
+    struct Player;
+    std::unique_ptr<Player> player_;
+    uint64_t framesRun_ = 0;
+};
 
 // Readies a world for playWholeMatch before its first scene loads: `events` (which must outlive the
 // world) counts the analytics events, and the first scene's logger is made.
