@@ -92,7 +92,7 @@ AdScreenView LocalAdNetwork::view() const {
     AdScreenView v;
     v.bannerShown = bannerShown();
     v.banner = kBannerRect;
-    v.bannerText = "AD  Local ads network - banner";
+    v.bannerText = "Local ads network banner";
     if (showing_ == Showing::None) return v;
     const bool video = showing_ == Showing::RewardedVideo;
     const float length = video ? settings_.videoSeconds : settings_.interstitialSeconds;

@@ -44,9 +44,10 @@ constexpr Color kCloseMark{0.10f, 0.10f, 0.14f, 1.0f};
 
 }  // namespace
 
-void GlRenderer::addPixelRect(float x0, float y0, float x1, float y1, Color color) {
+void GlRenderer::addPixelRect(float x0, float y0, float x1, float y1, Color color, bool rounded) {
     const Mat4 model = translation((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
-    addSprite(model, roundedSprite_, color, {x1 - x0, y1 - y0}, 1.0f, false, true);
+    // Sprite 0 is no image: a plain quad of the colour.
+    addSprite(model, rounded ? roundedSprite_ : SpriteId(0), color, {x1 - x0, y1 - y0}, 1.0f, false, true);
 }
 
 void GlRenderer::drawAdScreen(const AdScreenView& v, int width, int height) {
@@ -60,12 +61,13 @@ void GlRenderer::drawAdScreen(const AdScreenView& v, int width, int height) {
 
     if (fullScreen) {
         const bool video = v.fullScreen == AdScreenView::FullScreen::RewardedVideo;
-        addPixelRect(0, 0, w, h, kAdBackground);
+        addPixelRect(0, 0, w, h, kAdBackground, false);
         // The "video": a panel whose inner band sweeps across as the ad plays.
         const float px0 = w * 0.08f, px1 = w * 0.92f, py0 = h * 0.32f, py1 = h * 0.72f;
-        addPixelRect(px0, py0, px1, py1, video ? kVideoPanel : kInterstitialPanel);
+        addPixelRect(px0, py0, px1, py1, video ? kVideoPanel : kInterstitialPanel, false);
         const float sweep = px0 + (px1 - px0) * std::fmod(v.progress * 3.0f, 1.0f);
-        addPixelRect(std::max(px0, sweep - unit), py0, std::min(px1, sweep + unit), py1, {1, 1, 1, 0.12f});
+        addPixelRect(std::max(px0, sweep - unit), py0, std::min(px1, sweep + unit), py1, {1, 1, 1, 0.12f},
+                     false);
         addText(translation(w * 0.5f, h * 0.80f), v.title, Color::white(), unit * 1.6f, TextAnchor::Center,
                 true);
         addText(translation(w * 0.5f, (py0 + py1) * 0.5f), video ? "Local ads network" : "Your ad here",
@@ -80,24 +82,25 @@ void GlRenderer::drawAdScreen(const AdScreenView& v, int width, int height) {
                 true);
         // Progress along the bottom.
         const float by0 = h * 0.12f, by1 = by0 + unit * 0.5f;
-        addPixelRect(px0, by0, px1, by1, kProgressTrack);
-        addPixelRect(px0, by0, px0 + (px1 - px0) * std::clamp(v.progress, 0.0f, 1.0f), by1, kProgressFill);
+        addPixelRect(px0, by0, px1, by1, kProgressTrack, false);
+        addPixelRect(px0, by0, px0 + (px1 - px0) * std::clamp(v.progress, 0.0f, 1.0f), by1, kProgressFill,
+                     false);
         if (v.closeShown) {
             const ScreenRect& r = v.closeButton;
-            addPixelRect(r.x0 * w, r.y0 * h, r.x1 * w, r.y1 * h, kCloseColor);
+            addPixelRect(r.x0 * w, r.y0 * h, r.x1 * w, r.y1 * h, kCloseColor, true);
             addText(translation((r.x0 + r.x1) * 0.5f * w, (r.y0 + r.y1) * 0.5f * h), "X", kCloseMark,
                     (r.y1 - r.y0) * h * 0.7f, TextAnchor::Center, false);
         }
     } else {
         const ScreenRect& r = v.banner;
         const float x0 = r.x0 * w, y0 = r.y0 * h, x1 = r.x1 * w, y1 = r.y1 * h;
-        addPixelRect(x0, y0, x1, y1, kBannerColor);
+        addPixelRect(x0, y0, x1, y1, kBannerColor, false);
         const float bh = y1 - y0;
-        addPixelRect(x0 + bh * 0.2f, y0 + bh * 0.2f, x0 + bh * 1.2f, y1 - bh * 0.2f, kBannerAccent);
+        addPixelRect(x0 + bh * 0.2f, y0 + bh * 0.2f, x0 + bh * 1.2f, y1 - bh * 0.2f, kBannerAccent, true);
         addText(translation(x0 + bh * 0.7f, (y0 + y1) * 0.5f), "AD", kBannerColor, bh * 0.4f,
                 TextAnchor::Center, false);
-        addText(translation((x0 + x1) * 0.5f + bh * 0.5f, (y0 + y1) * 0.5f), v.bannerText, Color::white(),
-                bh * 0.38f, TextAnchor::Center, false);
+        addText(translation(x0 + bh * 1.5f, (y0 + y1) * 0.5f), v.bannerText, Color::white(), bh * 0.34f,
+                TextAnchor::Left, false);
     }
 
     quadItems_.push_back({0, 0, 0, 0, uint32_t(quadVertices_.size())});

@@ -124,7 +124,8 @@ private:
                         TextAnchor anchor, bool outline, Vec2 offset);
     void addTextField(const Mat4& model, const TextInputField& field);
     void addVertex(const Mat4& model, float x, float y, float u, float v, Color color, float mode);
-    void addPixelRect(float x0, float y0, float x1, float y1, Color color);  // rounded, in pixels
+    // A rectangle in pixels, with rounded corners or square.
+    void addPixelRect(float x0, float y0, float x1, float y1, Color color, bool rounded);
 
     bool ready_ = false;
     GLuint meshProgram_ = 0, shadowProgram_ = 0, quadProgram_ = 0;
