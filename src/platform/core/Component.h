@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Message.h"
 #include "platform/core/ObjectRef.h"
 
@@ -37,7 +38,10 @@ public:
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
-    GameObject& gameObject() const { return *owner_; }
+    GameObject& gameObject() const {
+        HR_ASSERT(owner_ != nullptr, "a component is used before it was added to an object");
+        return *owner_;
+    }
     World& world() const;
     ObjectRef objectRef() const;
 

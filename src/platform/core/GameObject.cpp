@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/core/World.h"
 
 namespace hr {
@@ -42,12 +43,18 @@ void GameObject::setActive(bool active) {
 void GameObject::refreshActiveInHierarchy(bool parentActive) {
     bool was = activeInHierarchy_;
     activeInHierarchy_ = parentActive && activeSelf_;
-    if (was != activeInHierarchy_ && !isTemplate_)
-        for (auto& c : components_)
-            if (!c->removed_) {
-                world_->onComponentActivity(*c, activeInHierarchy_);
-                c->onActivityChanged(activeInHierarchy_);
-            }
+    if (was != activeInHierarchy_ && !isTemplate_) {
+        // The hooks are the engine's own (colliders, renderers) and never add components here.
+        const size_t count = components_.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component& c = *components_[i];
+            if (c.removed_) continue;
+            world_->onComponentActivity(c, activeInHierarchy_);
+            c.onActivityChanged(activeInHierarchy_);
+            HR_ASSERT(components_.size() == count,
+                      "a component was added while its object's activity changed");
+        }
+    }
     for (const ObjectRef& c : children_)
         if (GameObject* child = c.get()) child->refreshActiveInHierarchy(activeInHierarchy_);
 }
@@ -174,14 +181,11 @@ Vec3 GameObject::inverseTransformPoint(const Vec3& worldPoint) const {
 }
 
 void GameObject::attach(std::unique_ptr<Component> comp) {
+    // add() keeps components away from the placeholder; it holds none, ever.
+    HR_ASSERT(world_ != nullptr, "a component is attached to the placeholder object");
+    if (!world_) return;
     comp->owner_ = this;
     Component& c = *comp;
-    if (!world_) {
-        // The placeholder keeps what it is given, dead, so the caller's reference stays valid.
-        c.removed_ = true;
-        components_.push_back(std::move(comp));
-        return;
-    }
     components_.push_back(std::move(comp));
     if (!isTemplate_) world_->registerComponent(c);
 }

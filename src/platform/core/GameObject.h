@@ -2,8 +2,10 @@
 // A scene object: name, tag, layer, active flag, parent and children, a transform and components.
 // Objects are owned by the World; everything else holds ObjectRef handles to them.
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -21,7 +23,10 @@ public:
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
 
-    World& world() const { return *world_; }
+    World& world() const {
+        HR_ASSERT(world_ != nullptr, "the placeholder object has no world");
+        return *world_;
+    }
     ObjectRef ref() const;
     // The inert placeholder that gone references resolve to through operator->.
     bool isPlaceholder() const { return world_ == nullptr; }
@@ -98,8 +103,12 @@ public:
     Vec3 inverseTransformPoint(const Vec3& world) const;
 
     // --- components ---
+    // Adds a component. On the placeholder it is dropped: the caller gets an inert instance that
+    // no object lists, so nothing keeps it, calls it or finds it.
     template <class T, class... Args>
     T& add(Args&&... args) {
+        if (!world_) [[unlikely]]
+            return dropped<T>(std::forward<Args>(args)...);
         auto comp = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *comp;
         attach(std::move(comp));
@@ -140,6 +149,8 @@ private:
     friend class World;
     GameObject(World* world, uint32_t index, uint32_t generation);
     void attach(std::unique_ptr<Component> comp);
+    template <class T, class... Args>
+    T& dropped(Args&&... args);
     void refreshActiveInHierarchy(bool parentActive);
     Quat parentRotation() const;
 
@@ -175,6 +186,21 @@ private:
 
 inline bool Component::isActiveAndEnabled() const {
     return enabled_ && !removed_ && owner_ && owner_->activeInHierarchy();
+}
+
+// One instance per type, rebuilt from the arguments of each add that reaches the placeholder: the
+// caller gets what it asked for, memory stays bounded however often it happens, and a reference
+// kept from an earlier such add still points at a live, inert instance of its type. The storage
+// is never freed, so no component destructor runs at exit.
+template <class T, class... Args>
+T& GameObject::dropped(Args&&... args) {
+    alignas(T) static unsigned char storage[sizeof(T)];
+    static T* live = nullptr;
+    if (T* old = std::exchange(live, nullptr)) old->~T();
+    live = ::new (static_cast<void*>(storage)) T(std::forward<Args>(args)...);
+    live->owner_ = this;
+    live->removed_ = true;
+    return *live;
 }
 
 template <class T>

@@ -1,19 +1,80 @@
 #include "platform/core/ObjectRef.h"
 
+#include <mutex>
+#include <string>
+#include <unordered_set>
+
+#include "platform/core/Assert.h"
+#include "platform/core/CallSite.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
+
+// The caller of the function this appears in: what names the call site in a report. Not asked
+// for where nothing reports, nor in the browser build, which can only name it with extra runtime
+// support; there every call site shares one report.
+#if HR_DEBUG_CHECKS && !defined(__EMSCRIPTEN__)
+#define HR_CALLER() __builtin_return_address(0)
+#else
+#define HR_CALLER() nullptr
+#endif
 
 namespace hr {
 namespace {
 thread_local const RefRemapScope::Map* gRemap = nullptr;
+
+#if HR_DEBUG_CHECKS
+// The places in the code that have reached the placeholder, each logged once: a fault in a
+// per-frame path must not flood the log. Addresses are remembered so that a repeat costs one
+// look-up; lines too, because the optimiser may copy one call into several places (an unrolled
+// loop, say). Never freed, so a late use at exit still finds it.
+struct ReportedSites {
+    std::mutex mutex;
+    std::unordered_set<const void*> addresses;
+    std::unordered_set<std::string> places;
+};
+
+ReportedSites& reportedSites() {
+    static auto* sites = new ReportedSites;
+    return *sites;
 }
+
+void reportPlaceholderUse(bool neverSet, const void* caller) {
+    ReportedSites& sites = reportedSites();
+    std::string place;
+    {
+        std::lock_guard<std::mutex> lock(sites.mutex);
+        if (!sites.addresses.insert(caller).second) return;
+        place = describeCallSite(caller);
+        if (!sites.places.insert(place).second) return;
+    }
+    log::error(std::string("CORE: ") +
+               (neverSet ? "a reference that was never set" : "a reference to a removed object") +
+               " reached the placeholder object at " + place);
+}
+#endif
+}  // namespace
 
 ObjectRef::ObjectRef(const ObjectRef& other)
     : world_(other.world_), index_(other.index_), generation_(other.generation_) {
-    if (gRemap && generation_ != 0) {
-        auto it = gRemap->find(RefRemapScope::key(other));
-        if (it != gRemap->end()) *this = it->second;
-    }
+    remapInsideCopy();
+}
+
+ObjectRef& ObjectRef::operator=(const ObjectRef& other) {
+    world_ = other.world_;
+    index_ = other.index_;
+    generation_ = other.generation_;
+    remapInsideCopy();
+    return *this;
+}
+
+void ObjectRef::remapInsideCopy() {
+    if (!gRemap || generation_ == 0) return;
+    auto it = gRemap->find(RefRemapScope::key(*this));
+    if (it == gRemap->end() || it->second.world_ != world_) return;
+    // Fields, not assignment: the copy's own reference is not to be looked up again.
+    index_ = it->second.index_;
+    generation_ = it->second.generation_;
 }
 
 GameObject* ObjectRef::get() const {
@@ -23,12 +84,38 @@ GameObject* ObjectRef::get() const {
 
 GameObject* ObjectRef::operator->() const {
     if (GameObject* o = get()) return o;
+    return placeholderFor(HR_CALLER());
+}
+
+GameObject& ObjectRef::operator*() const {
+    if (GameObject* o = get()) return *o;
+    return *placeholderFor(HR_CALLER());
+}
+
+GameObject* ObjectRef::placeholderFor(const void* caller) const {
+#if HR_DEBUG_CHECKS
+    reportPlaceholderUse(isNone(), caller);
+#else
+    (void)caller;
+#endif
     // An inert object: every mutator checks for a world and does nothing without one.
     return World::placeholder();
 }
 
-RefRemapScope::RefRemapScope(const Map& map) : previous_(gRemap) { gRemap = &map; }
-RefRemapScope::~RefRemapScope() { gRemap = previous_; }
+void ObjectRef::forgetReportedCallSites() {
+#if HR_DEBUG_CHECKS
+    ReportedSites& sites = reportedSites();
+    std::lock_guard<std::mutex> lock(sites.mutex);
+    sites.addresses.clear();
+    sites.places.clear();
+#endif
+}
+
+RefRemapScope::RefRemapScope(const Map& map) : map_(&map), previous_(gRemap) { gRemap = &map; }
+RefRemapScope::~RefRemapScope() {
+    HR_ASSERT(gRemap == map_, "remap scopes end in the reverse order they began");
+    gRemap = previous_;
+}
 const RefRemapScope::Map* RefRemapScope::current() { return gRemap; }
 
 }  // namespace hr

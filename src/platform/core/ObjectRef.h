@@ -16,15 +16,21 @@ public:
     ObjectRef(World* world, uint32_t index, uint32_t generation)
         : world_(world), index_(index), generation_(generation) {}
 
-    // Copying inside a template copy maps references that point into the copied tree onto the copy.
+    // Inside a template copy, copying and assigning both map references that point into the copied
+    // tree onto the copy: a component copies the same whichever way its fields are copied.
     ObjectRef(const ObjectRef& other);
-    ObjectRef& operator=(const ObjectRef& other) = default;
+    ObjectRef& operator=(const ObjectRef& other);
 
     // The object, or nullptr when none or removed.
     GameObject* get() const;
-    // Never null: a gone reference yields an inert placeholder on which every call does nothing.
-    GameObject* operator->() const;
-    GameObject& operator*() const { return *operator->(); }
+    // Never null: a gone or never-set reference yields an inert placeholder on which every call
+    // does nothing. That is a wiring fault, so with debug checks on each place in the code that
+    // does it logs one line naming its file and line. Kept out of line: the return address is
+    // what names the caller, and only a gone reference pays for the look-up.
+    [[gnu::noinline]] GameObject* operator->() const;
+    [[gnu::noinline]] GameObject& operator*() const;
+    // Forgets which places have been logged, so a test sees its own lines.
+    static void forgetReportedCallSites();
     explicit operator bool() const { return get() != nullptr; }
     bool alive() const { return get() != nullptr; }
 
@@ -35,6 +41,9 @@ public:
     World* world() const { return world_; }
 
 private:
+    void remapInsideCopy();
+    GameObject* placeholderFor(const void* caller) const;
+
     World* world_ = nullptr;
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
@@ -53,6 +62,7 @@ public:
     static const Map* current();
 
 private:
+    const Map* map_;
     const Map* previous_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderWorld.h"
@@ -78,7 +79,10 @@ GameObject& World::createTemplate(std::string name) {
 }
 
 GameObject* World::resolve(const ObjectRef& ref) const {
-    if (ref.world() != this || ref.index() >= slots_.size()) return nullptr;
+    if (ref.world() != this) return nullptr;
+    // Slots are never given back, so a reference of this world always names one of them.
+    HR_ASSERT(ref.index() < slots_.size(), "a reference names a slot this world never had");
+    if (ref.index() >= slots_.size()) return nullptr;
     const Slot& slot = slots_[ref.index()];
     if (slot.generation != ref.generation() || !slot.object) return nullptr;
     return slot.object.get();
@@ -124,18 +128,21 @@ ObjectRef World::instantiate(ObjectRef originalRef, const Vec3& position, const 
     }
     root.refreshActiveInHierarchy(true);
     if (parent.alive()) root.setParent(parent, true);
-    {
-        RefRemapScope scope(map);
-        for (auto& [from, to] : pairs)
-            for (auto& c : from->components_)
-                if (!c->removed_) {
-                    auto copy = c->clone();
-                    copy->owner_ = to;
-                    Component& ref = *copy;
-                    to->components_.push_back(std::move(copy));
-                    registerComponent(ref);
+    for (auto& [from, to] : pairs)
+        for (auto& c : from->components_)
+            if (!c->removed_) {
+                std::unique_ptr<Component> copy;
+                {
+                    // Only the copy itself remaps; the attach hooks that follow see references
+                    // as they are.
+                    RefRemapScope scope(map);
+                    copy = c->clone();
                 }
-    }
+                copy->owner_ = to;
+                Component& ref = *copy;
+                to->components_.push_back(std::move(copy));
+                registerComponent(ref);
+            }
     --buildDepth_;
     if (buildDepth_ == 0) awakeQueued();
     return root.ref();
@@ -417,7 +424,9 @@ void World::runStarts() {
 void World::onComponentActivity(Component& c, bool active) {
     uint8_t live = active ? 1 : 0;
     auto mark = [live](CallList& list, int32_t slot) {
-        if (slot < 0 || list.live[size_t(slot)] == live) return;
+        if (slot < 0) return;
+        HR_ASSERT(size_t(slot) < list.live.size(), "a component's call slot is out of its list");
+        if (list.live[size_t(slot)] == live) return;
         list.live[size_t(slot)] = live;
         list.stale = true;
     };
@@ -435,6 +444,8 @@ void World::runList(CallList& list, void (Component::*fn)()) {
         list.stale = false;
     }
     auto run = [&](size_t i) {
+        HR_ASSERT(i < list.slots.size() && list.live.size() == list.slots.size(),
+                  "a call list walks past its slots");
         if (!list.live[i]) return;
         Component* c = list.slots[i];
         if (!c || !c->started_ || !c->enabled_ || c->removed_ || !c->owner_->activeInHierarchy_) return;
@@ -479,9 +490,7 @@ void World::flushRemovals() {
         comps.swap(removedComponents_);
         for (Component* c : comps) {
             GameObject* owner = c->owner_;
-            if (c->slotUpdate_ >= 0) updates_.slots[c->slotUpdate_] = nullptr, ++nullSlots_;
-            if (c->slotLate_ >= 0) lates_.slots[c->slotLate_] = nullptr, ++nullSlots_;
-            if (c->slotFixed_ >= 0) fixeds_.slots[c->slotFixed_] = nullptr, ++nullSlots_;
+            leaveCallLists(*c);
             std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, static_cast<Component*>(nullptr));
             pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), nullptr),
                                  pendingStarts_.end());
@@ -499,22 +508,39 @@ void World::flushRemovals() {
     }
 }
 
+void World::leaveCallLists(Component& c) {
+    auto leave = [&](CallList& list, int32_t slot) {
+        if (slot < 0) return;
+        HR_ASSERT(size_t(slot) < list.slots.size() && list.slots[size_t(slot)] == &c,
+                  "a component's call slot holds another component");
+        list.slots[size_t(slot)] = nullptr;
+        ++nullSlots_;
+    };
+    leave(updates_, c.slotUpdate_);
+    leave(lates_, c.slotLate_);
+    leave(fixeds_, c.slotFixed_);
+}
+
 void World::removeNow(GameObject& obj) {
     std::vector<ObjectRef> kids = obj.children_;
     for (const ObjectRef& k : kids)
         if (GameObject* child = k.get()) removeNow(*child);
-    for (auto& c : obj.components_) {
-        if (c->removed_) continue;
+    // Every component still listed here goes now, also one marked removed: those that were taken
+    // down already have left the list, so a marked one was queued during this flush (an OnDestroy
+    // removing a sibling) and must not wait in the queue for an object that is about to be freed.
+    // The walk reads the size each time: an OnDestroy may add a component to this very object,
+    // and that one goes with it instead of being left behind in the call lists.
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        Component* c = obj.components_[i].get();
         c->removed_ = true;
-        if (c->slotUpdate_ >= 0) updates_.slots[c->slotUpdate_] = nullptr, ++nullSlots_;
-        if (c->slotLate_ >= 0) lates_.slots[c->slotLate_] = nullptr, ++nullSlots_;
-        if (c->slotFixed_ >= 0) fixeds_.slots[c->slotFixed_] = nullptr, ++nullSlots_;
+        leaveCallLists(*c);
         if (!c->started_)
-            std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(),
-                         static_cast<Component*>(nullptr));
+            std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, static_cast<Component*>(nullptr));
         if (c->awoken_) c->OnDestroy();
         c->onDetach();
     }
+    if (!removedComponents_.empty())
+        std::erase_if(removedComponents_, [&obj](Component* c) { return c->owner_ == &obj; });
     pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), nullptr),
                          pendingStarts_.end());
     if (GameObject* p = obj.parent_) {

@@ -130,6 +130,8 @@ private:
     };
     void runList(CallList& list, void (Component::*fn)());
     void runDelayedRemovals();
+    // Empties the component's slots in the per-frame call lists.
+    void leaveCallLists(Component& c);
     void flushRemovals();
     void removeNow(GameObject& obj);
     void compactLists();

@@ -1,6 +1,8 @@
 // The engine contract: look-ups, removal timing, messages, templates, scenes and the frame order.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,52 @@ TEST_F(WorldTest, TemplateCopyRemapsInternalReferences) {
     EXPECT_EQ(world.find("Body"), copiedBody);
 }
 
+// Holds its links in a struct it copies by assignment: its scratch buffer is its own and not
+// copyable, so the copy constructor is written out.
+class Harness : public Behaviour<Harness> {
+public:
+    struct Links {
+        ObjectRef lead;
+        std::array<ObjectRef, 2> wheels;
+        ObjectRef outside;
+    };
+    Links links;
+    std::vector<ObjectRef> spares = std::vector<ObjectRef>(2);  // sized, so copying assigns
+    std::unique_ptr<int> scratch = std::make_unique<int>(0);
+
+    Harness() = default;
+    Harness(const Harness& other) : Behaviour(other) {
+        links = other.links;
+        spares = other.spares;
+    }
+};
+
+TEST_F(WorldTest, TemplateCopyRemapsReferencesCopiedByAssignment) {
+    GameObject& tpl = world.createTemplate("Cart");
+    GameObject& horse = world.create("Horse", tpl.ref());
+    GameObject& front = world.create("Front", tpl.ref());
+    GameObject& back = world.create("Back", tpl.ref());
+    GameObject& road = world.create("Road");
+    Harness& harness = tpl.add<Harness>();
+    harness.links = {horse.ref(), {front.ref(), back.ref()}, road.ref()};
+    harness.spares = {back.ref(), road.ref()};
+
+    for (ObjectRef original : {tpl.ref(), world.instantiate(tpl.ref())}) {
+        ObjectRef copy = world.instantiate(original);
+        ASSERT_TRUE(copy);
+        const Harness* copied = copy->get<Harness>();
+        ASSERT_NE(copied, nullptr);
+        EXPECT_EQ(copied->links.lead, copy->findChild("Horse"));
+        EXPECT_EQ(copied->links.wheels[0], copy->findChild("Front"));
+        EXPECT_EQ(copied->links.wheels[1], copy->findChild("Back"));
+        EXPECT_EQ(copied->spares, (std::vector<ObjectRef>{copy->findChild("Back"), road.ref()}));
+        EXPECT_EQ(copied->links.outside, road.ref()) << "a reference out of the tree stays";
+    }
+    // The original keeps its own references.
+    EXPECT_EQ(harness.links.lead, horse.ref());
+    EXPECT_EQ(harness.spares.front(), back.ref());
+}
+
 TEST_F(WorldTest, CopyOfAnInactiveObjectWakesWhenActivated) {
     GameObject& tpl = world.createTemplate("Pooled");
     tpl.add<Probe>();
@@ -392,6 +440,61 @@ TEST_F(WorldTest, ComponentEnabledBeforeItsFirstFrameStillStarts) {
     world.tick(0.016f);
     EXPECT_EQ(count("Late.Start"), 1);
     EXPECT_EQ(count("Late.Update"), 1);
+}
+
+// Notes its frames and its removal; on removal it can take a sibling with it or add one.
+class Mourner : public Behaviour<Mourner> {
+public:
+    enum class OnRemoval { Nothing, RemoveSibling, AddSibling };
+    explicit Mourner(OnRemoval removal = OnRemoval::Nothing) : removal_(removal) {}
+    void Update() override { note("Update"); }
+    void OnDestroy() override {
+        note("OnDestroy");
+        if (removal_ == OnRemoval::RemoveSibling)
+            for (Mourner* m : gameObject().getAll<Mourner>())
+                if (m != this) m->destroySelf();
+        if (removal_ == OnRemoval::AddSibling) gameObject().add<Mourner>();
+    }
+
+private:
+    void note(const char* what) {
+        if (gJournal) gJournal->push_back(std::string(what));
+    }
+    OnRemoval removal_;
+};
+
+TEST_F(WorldTest, ComponentsChangedWhileTheirObjectIsRemovedGoWithIt) {
+    struct Case {
+        Mourner::OnRemoval removal;
+        int removals;  // OnDestroy calls: the added sibling had woken, so it gets one too
+    };
+    for (const Case& c :
+         {Case{Mourner::OnRemoval::RemoveSibling, 2}, Case{Mourner::OnRemoval::AddSibling, 3}}) {
+        SCOPED_TRACE(c.removals);
+        Mourner::OnRemoval removal = c.removal;
+        GameObject& parent = world.create("Parent");
+        GameObject& o = world.create("O", parent.ref());
+        o.add<Mourner>(removal);
+        o.add<Mourner>();
+        world.tick(0.016f);
+        journal.clear();
+
+        parent.destroy();
+        world.tick(0.016f);
+        std::vector<std::string> expected = {"Update", "Update"};
+        expected.insert(expected.end(), size_t(c.removals), "OnDestroy");
+        EXPECT_EQ(journal, expected);
+        journal.clear();
+        // Nothing of the removed object is left in the frame: no calls, no crash.
+        world.create("Next").add<Mourner>();
+        world.tick(0.016f);
+        world.tick(0.016f);
+        EXPECT_EQ(journal, (std::vector<std::string>{"Update", "Update"}));
+        EXPECT_EQ(world.objectCount(), 1u);
+        world.find("Next")->destroy();
+        world.tick(0.016f);
+        journal.clear();
+    }
 }
 
 TEST_F(WorldTest, ComponentRemovesItselfAtTheEndOfTheFrame) {
