@@ -27,7 +27,7 @@ bool parseInRange(const std::string& text, T& out, T low, T high) {
 
 // What each mode takes besides -h/--help; the mode is decided by the whole command line.
 const std::vector<std::string_view>& allowedFlags(Program program, const Options& o) {
-    static const std::vector<std::string_view> sim = {"--seconds", "--match",    "--session",
+    static const std::vector<std::string_view> sim = {"--seconds", "--match",    "--session", "--days",
                                                       "--seed",    "--data-dir", "--ad-fill"};
     static const std::vector<std::string_view> profile = {"--data-dir"};
     static const std::vector<std::string_view> headless = {"--headless", "--frames",  "--seed",
@@ -67,6 +67,10 @@ bool readFlag(Program program, const std::vector<std::string>& args, size_t& i, 
         o.match = true;
     } else if (a == "--session") {
         o.session = true;
+    } else if (a == "--days") {
+        if (!value(v)) return false;
+        if (!parseInRange(v, o.days, 1, kMaxDays))
+            o.error = "--days takes a whole number from 1 to " + std::to_string(kMaxDays);
     } else if (a == "--frames") {
         if (!value(v)) return false;
         if (!parseInRange<int64_t>(v, o.frames, 0, kMaxFrames))
@@ -104,6 +108,7 @@ bool readFlag(Program program, const std::vector<std::string>& args, size_t& i, 
             o.adFill = fill;
     } else if (a == "--scene") {
         if (!value(v)) return false;
+        o.sceneGiven = true;
         if (v == "first" || v == "menu" || v == "game")
             o.scene = v;
         else
@@ -149,6 +154,11 @@ Options parseOptions(Program program, const std::vector<std::string>& args) {
     if (o.match && o.secondsGiven) o.error = "--seconds does not go with --match, which plays a whole match";
     if (o.session && (o.match || o.secondsGiven))
         o.error = "--session plays a whole visit and goes with neither --match nor --seconds";
+    if (o.days > 0 && !o.session) o.error = "--days goes with --session";
+    // --pets gathers the crowds of a match: alone it opens on the match, as it always did.
+    if (o.pets >= 0 && !o.sceneGiven) o.scene = "game";
+    if (o.pets >= 0 && o.scene != "game")
+        o.error = "--pets gathers the crowds of a match and goes with --scene game only";
     return o;
 }
 
@@ -176,6 +186,12 @@ std::string usage(Program program) {
             "JSON\n"
             "       herdrush-sim --match [--seed N] [--data-dir DIR] [--ad-fill F]   a whole match, prints "
             "JSON\n"
+            "       herdrush-sim --session [--days D] [--seed N] [--data-dir DIR] [--ad-fill F]   a visit, "
+            "or D\n"
+            "                 days of a player's life on a simulated clock, prints JSON\n"
+            "  --days D       days to play, from 1 to " +
+            std::to_string(kMaxDays) +
+            "; the report gives the gold by source\n"
             "  --seconds S    game time to play, from 0 to " +
             std::to_string(int64_t(kMaxSeconds)) +
             " (a day); default 60\n"
@@ -208,7 +224,8 @@ std::string usage(Program program) {
     if (program == Program::Game)
         text +=
             "  --scene NAME   the scene a window or headless run opens on: first, menu or game; default "
-            "game\n";
+            "first\n"
+            "                 (game with --pets)\n";
     text += "  -h, --help     print this help\n";
     text += "exit status:\n";
     auto status = [&text](int code, const char* meaning) {

@@ -17,6 +17,8 @@ inline constexpr double kMaxSeconds = 24 * 60 * 60;
 inline constexpr int64_t kMaxFrames = int64_t(kMaxSeconds) * 60;  // frames of 1/60 s
 // More pets than the crowds' pools hold in all; the game says how many it could show.
 inline constexpr int kMaxPets = 100000;
+// The longest life `--session --days` plays: a year.
+inline constexpr int kMaxDays = 366;
 
 struct Options {
     bool help = false;    // -h or --help: print usage() and exit successfully
@@ -34,10 +36,14 @@ struct Options {
     bool stats = false;
     int pets = -1;
     bool match = false;
-    bool session = false;        // the simulator's whole visit: first scene, menu, match, menu
-    double adFill = 1.0;         // the local ads network's fill rate, 0 to 1
-    std::string scene = "game";  // the scene the window or headless run opens on
-    std::string error;           // set when parsing failed: one line, without the program's name
+    bool session = false;  // the simulator's whole visit: first scene, menu, match, menu
+    int days = 0;          // with --session: days of a player's life to play; 0: one visit
+    double adFill = 1.0;   // the local ads network's fill rate, 0 to 1
+    // The scene the window or headless run opens on: the first scene, as the game starts, unless
+    // --pets asks for a gathered match.
+    std::string scene = "first";
+    bool sceneGiven = false;
+    std::string error;  // set when parsing failed: one line, without the program's name
 };
 
 // Parses argv (without the program name) for `program`.

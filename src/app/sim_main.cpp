@@ -1,7 +1,8 @@
 // The headless simulator: loads the match scene with a seed, plays `--seconds` of game time at
 // 1/60 s frames (or, with `--match`, one whole match; with `--session`, a visit from the first
-// scene through the menu, a match and back) with the hero on an autopilot and prints one
-// JSON report. Without `--data-dir` it plays on a fresh profile in memory.
+// scene through the menu, a match and back; with `--session --days D`, D days of a player's life)
+// with the hero on an autopilot and prints one JSON report. Without `--data-dir` it plays on a fresh profile
+// in memory.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/ExitStatus.h"
 #include "app/ProgramRun.h"
+#include "sim/DaysSession.h"
 #include "sim/GameSession.h"
 #include "sim/MatchRunner.h"
 #include "sim/SessionRunner.h"
@@ -43,6 +45,13 @@ int runSession(const hr::Options& options) {
     return hr::finishRun(kProgram, session, hr::exit_status::kDone);
 }
 
+int runDays(const hr::Options& options) {
+    hr::DaysSession days(sessionOptions(hr::Program::Sim, options));
+    if (!days.session().started()) return hr::refuseRun(kProgram, days.session());
+    std::printf("%s\n", days.play(options.days).c_str());
+    return hr::finishRun(kProgram, days.session(), hr::exit_status::kDone);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +65,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s (see %s --help)\n", kProgram, options.error.c_str(), kProgram);
         return hr::exit_status::kUsage;
     }
+    if (options.session && options.days > 0) return runDays(options);
     if (options.session) return runSession(options);
     return options.match ? runMatch(options) : runSeconds(options);
 }

@@ -46,6 +46,17 @@ TEST(CommandLineTest, EachProgramTakesItsOwnFlagsWithValuesInRange) {
         {Program::Sim, {"--seconds", "86400"}, [](const Options& o) { EXPECT_EQ(o.seconds, 86400); }},
         {Program::Sim, {"--seconds", "0"}, [](const Options& o) { EXPECT_EQ(o.seconds, 0); }},
         {Program::Sim, {"--match", "--data-dir", "d"}, [](const Options& o) { EXPECT_TRUE(o.match); }},
+        // The game starts at its first scene; --pets alone still opens on the gathered match.
+        {Program::Game, {"--headless"}, [](const Options& o) { EXPECT_EQ(o.scene, "first"); }},
+        {Program::Game, {"--pets", "5"}, [](const Options& o) { EXPECT_EQ(o.scene, "game"); }},
+        {Program::Game, {"--scene", "menu"}, [](const Options& o) { EXPECT_EQ(o.scene, "menu"); }},
+        {Program::Sim,
+         {"--session", "--days", "7", "--seed", "1"},
+         [](const Options& o) {
+             EXPECT_TRUE(o.session);
+             EXPECT_EQ(o.days, 7);
+         }},
+        {Program::Sim, {"--session"}, [](const Options& o) { EXPECT_EQ(o.days, 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -84,6 +95,11 @@ TEST(CommandLineTest, AnythingElseIsAOneLineError) {
         {Program::Sim, {"--stats"}, "--stats is not an option"},
         {Program::Sim, {"--match", "--seconds", "5"}, "--seconds does not go with --match"},
         {Program::Sim, {"--bogus"}, "unknown option --bogus"},
+        {Program::Sim, {"--days", "7"}, "--days goes with --session"},
+        {Program::Sim, {"--session", "--days", "0"}, "--days takes a whole number from 1 to 366"},
+        {Program::Sim, {"--session", "--days", "367"}, "--days takes"},
+        {Program::Game, {"--days", "2"}, "--days is not an option of herdrush"},
+        {Program::Game, {"--pets", "5", "--scene", "menu"}, "--pets gathers the crowds of a match"},
         // Values: finite, in range, whole where whole, and nothing around them.
         {Program::Sim, {"--seconds", "inf"}, "--seconds takes a number from 0 to 86400"},
         {Program::Sim, {"--seconds", "nan"}, "--seconds takes"},
