@@ -8,12 +8,16 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/services/MemoryStore.h"
 #include "services/AnalyticsLogger.h"
 #include "services/RateUs.h"
 #include "services/ServiceTestSupport.h"
+#include "state/FirstStartProfile.h"
 #include "state/ProfileKeys.h"
 #include "state/SceneNames.h"
+#include "support/ShippedWorld.h"
 
 namespace hr::test {
 namespace {
@@ -138,6 +142,40 @@ TEST_F(RateUsTest, OddStoredValuesNeitherCrashNorWrap) {
     }
     store.setString(profile::kRateTik, "not a number");
     EXPECT_NO_FATAL_FAILURE(visit());
+}
+
+}  // namespace
+}  // namespace hr::test
+
+namespace hr::test {
+namespace {
+
+// The prompt as the shipped menu holds it: on "8.RateGame", shown on the fourth visit, and its
+// "b_rate" button opening the store page.
+TEST(RateUsMenuTest, TheShippedMenuShowsThePromptOnTheFourthVisitAndRatesThroughItsButton) {
+    ShippedWorld menu;
+    PackageDevice device;
+    RecordingBrowser browser;
+    menu.world.services().device = &device;
+    menu.world.services().browser = &browser;
+    ensureFirstStartProfile(menu.store, menu.world.random());
+    std::vector<int> shown;
+    for (int visit = 1; visit <= 4; ++visit) {
+        menu.load(names::kSceneMenu);
+        menu.driver.runFrames(2);
+        ASSERT_NE(menu.named(names::kRateGame).get<RateUs>(), nullptr);
+        if (menu.named(names::kRateGame).localPosition() == RateUs::kShownPosition) shown.push_back(visit);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{4}));
+    // The player presses "b_rate" on the panel.
+    GameObject& rate = menu.named("b_rate");
+    const Vec3 p = menu.world.render().mainCamera()->worldToScreenPoint(rate.position());
+    menu.tap({p.x, p.y});
+    menu.driver.runFrames(30);
+    ASSERT_EQ(browser.opened.size(), 1u);
+    EXPECT_EQ(browser.opened[0], "https://store.test/store/apps/details?id=com.herdrush.game");
+    EXPECT_EQ(menu.store.getInt(profile::kRateUs), 1);
+    EXPECT_EQ(menu.named(names::kRateGame).localPosition(), RateUs::kHiddenPosition);
 }
 
 }  // namespace
