@@ -9,6 +9,7 @@
 #include "menu/MenuTables.h"
 #include "menu/OutsidePages.h"
 #include "presentation/Pulses.h"
+#include "support/LogCapture.h"
 
 namespace hr::test {
 namespace {
@@ -327,10 +328,12 @@ TEST_F(Rewards, TheInfoScreenOpensTheThreePages) {
 
 TEST_F(Rewards, OnlyWebAddressesReachThePageOpener) {
     openMenu();
+    LogCapture log;
     EXPECT_TRUE(menu::openOutsidePage(world, "https://example.org/a?b=c"));
     EXPECT_FALSE(menu::openOutsidePage(world, "file:///etc/passwd"));
     EXPECT_FALSE(menu::openOutsidePage(world, "https://x.org/; rm -rf ~"));
     EXPECT_EQ(browser.opened(), std::vector<std::string>{"https://example.org/a?b=c"});
+    EXPECT_EQ(log.errors().size(), 2u);
 }
 
 // ---------------------------------------------------------------- starting a match
