@@ -28,6 +28,10 @@ void HashGrid::begin() {
 }
 
 bool HashGrid::fits(float minX, float minZ, float maxX, float maxZ, uint32_t maxCells) const {
+    // A footprint covers at most its size in cells plus one along each axis (plus a little for
+    // rounding): a small one is known to fit without working out its cells.
+    const float w = (maxX - minX) * invCell_ + 2.5f, h = (maxZ - minZ) * invCell_ + 2.5f;
+    if (w * h <= float(maxCells)) return true;
     int32_t x0 = cellOf(minX), x1 = cellOf(maxX), z0 = cellOf(minZ), z1 = cellOf(maxZ);
     return (int64_t(x1) - x0 + 1) * (int64_t(z1) - z0 + 1) <= int64_t(maxCells);
 }

@@ -11,6 +11,9 @@
 
 namespace hr::physics {
 
+template <class Grid, class F>
+void walkGridRay(const Grid& grid, float ox, float oz, float dx, float dz, float t0, float t1, F&& f);
+
 class HashGrid {
 public:
     struct Entry {
@@ -56,17 +59,32 @@ public:
         }
     }
 
+    // Calls f(entry) once for every footprint that overlaps the given one, cell by cell: a
+    // footprint met in several cells is taken in the cell holding the low corner of the common area.
+    template <class F>
+    void forEachOverlapping(float minX, float minZ, float maxX, float maxZ, F&& f) const {
+        if (sorted_.empty()) return;
+        const int32_t x0 = cellOf(minX), x1 = cellOf(maxX), z0 = cellOf(minZ), z1 = cellOf(maxZ);
+        for (int32_t cz = z0; cz <= z1; ++cz)
+            for (int32_t cx = x0; cx <= x1; ++cx)
+                forEachEntryInCell(cx, cz, [&](const Entry& r) {
+                    if (minX > r.maxX || r.minX > maxX || minZ > r.maxZ || r.minZ > maxZ) return;
+                    if (std::max(x0, r.x0) != cx || std::max(z0, r.z0) != cz) return;
+                    f(r);
+                });
+    }
+
     // Calls f(slot) for each entry of the cell, in the order they were added.
     template <class F>
     void forEachInCell(int32_t cx, int32_t cz, F&& f) const {
         forEachEntryInCell(cx, cz, [&](const Entry& e) { f(e.slot); });
     }
 
-    // Visits the cells a ray crosses between t0 and t1, nearest first: f(cx, cz, tExit) gets the
-    // ray parameter where the ray leaves the cell and returns false to stop. (ox, oz) and (dx, dz)
-    // are the x-z parts of the ray's origin and of its unit direction.
+    // Visits the cells a ray crosses between t0 and t1, nearest first (see walkGridRay).
     template <class F>
-    void walkRay(float ox, float oz, float dx, float dz, float t0, float t1, F&& f) const;
+    void walkRay(float ox, float oz, float dx, float dz, float t0, float t1, F&& f) const {
+        walkGridRay(*this, ox, oz, dx, dz, t0, t1, f);
+    }
 
     bool empty() const { return sorted_.empty(); }
     size_t entryCount() const { return sorted_.size(); }
@@ -114,23 +132,28 @@ void HashGrid::forEachOverlappingPair(F&& f) const {
     }
 }
 
-template <class F>
-void HashGrid::walkRay(float ox, float oz, float dx, float dz, float t0, float t1, F&& f) const {
+// Visits the cells of `grid` (anything with cellOf and cellSize) that a ray crosses between t0
+// and t1, nearest first: f(cx, cz, tExit) gets the ray parameter where the ray leaves the cell and
+// returns false to stop. (ox, oz) and (dx, dz) are the x-z parts of the ray's origin and of its
+// unit direction.
+template <class Grid, class F>
+void walkGridRay(const Grid& grid, float ox, float oz, float dx, float dz, float t0, float t1, F&& f) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float cell = grid.cellSize();
     float px = ox + dx * t0, pz = oz + dz * t0;
-    int32_t cx = cellOf(px), cz = cellOf(pz);
+    int32_t cx = grid.cellOf(px), cz = grid.cellOf(pz);
     int32_t stepX = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
     int32_t stepZ = dz > 0 ? 1 : (dz < 0 ? -1 : 0);
     float tMaxX = kInf, tMaxZ = kInf, tDeltaX = kInf, tDeltaZ = kInf;
     if (stepX != 0) {
-        float boundary = static_cast<float>(cx + (stepX > 0 ? 1 : 0)) * cell_;
+        float boundary = static_cast<float>(cx + (stepX > 0 ? 1 : 0)) * cell;
         tMaxX = t0 + (boundary - px) / dx;
-        tDeltaX = cell_ / (dx > 0 ? dx : -dx);
+        tDeltaX = cell / (dx > 0 ? dx : -dx);
     }
     if (stepZ != 0) {
-        float boundary = static_cast<float>(cz + (stepZ > 0 ? 1 : 0)) * cell_;
+        float boundary = static_cast<float>(cz + (stepZ > 0 ? 1 : 0)) * cell;
         tMaxZ = t0 + (boundary - pz) / dz;
-        tDeltaZ = cell_ / (dz > 0 ? dz : -dz);
+        tDeltaZ = cell / (dz > 0 ? dz : -dz);
     }
     for (;;) {
         float tExit = tMaxX < tMaxZ ? tMaxX : tMaxZ;

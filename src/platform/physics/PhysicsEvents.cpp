@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -10,13 +12,15 @@ using namespace physics;
 namespace {
 
 // Walks the current pairs against the previous step's (both sorted by key): a pair that was
-// not there before has just begun.
-template <class F>
-void diff(const std::vector<TouchPair>& current, std::vector<uint64_t>& previous, F&& onPair) {
+// not there before has just begun, unless `wasThere` finds it elsewhere.
+template <class Elsewhere, class F>
+void diff(const std::vector<TouchPair>& current, std::vector<uint64_t>& previous, Elsewhere&& wasThere,
+          F&& onPair) {
     size_t p = 0;
     for (const TouchPair& t : current) {
         while (p < previous.size() && previous[p] < t.key) ++p;
-        onPair(t, !(p < previous.size() && previous[p] == t.key));
+        bool before = p < previous.size() && previous[p] == t.key;
+        onPair(t, !before && !wasThere(t));
     }
     previous.clear();
     for (const TouchPair& t : current) previous.push_back(t.key);
@@ -39,26 +43,41 @@ Event PhysicsWorld::Impl::makeEvent(EventKind kind, const TouchPair& t) const {
 
 void PhysicsWorld::Impl::gatherEvents() {
     events.clear();
-    diff(contacts, prevContacts, [&](const TouchPair& t, bool began) {
-        if (began && anyoneListens(t)) events.push_back(makeEvent(EventKind::ContactBegin, t));
-    });
-    diff(triggers, prevTriggers, [&](const TouchPair& t, bool began) {
-        if (!anyoneListens(t)) return;
-        if (began) events.push_back(makeEvent(EventKind::TriggerEnter, t));
-        events.push_back(makeEvent(EventKind::TriggerStay, t));
-    });
+    // Only heard contacts are in the list; a heard one that is not among the last step's heard
+    // ones may still be an old contact nobody heard then.
+    diff(
+        contacts, prevContacts, [&](const TouchPair& t) { return heardLastStep(t); },
+        [&](const TouchPair& t, bool began) {
+            if (began) events.push_back(makeEvent(EventKind::ContactBegin, t));
+        });
+    prevUnheard.swap(unheardContacts);
+    prevUnheardSorted = false;
+    heardBefore = heard;
+    diff(
+        triggers, prevTriggers, [](const TouchPair&) { return false; },
+        [&](const TouchPair& t, bool began) {
+            if (!anyoneListens(t)) return;
+            if (began) events.push_back(makeEvent(EventKind::TriggerEnter, t));
+            events.push_back(makeEvent(EventKind::TriggerStay, t));
+        });
+}
+
+// Whether a contact heard now, and missing from the last step's heard contacts, touched in the
+// last step unheard. Only a pair neither of whose sides was heard then can be one; the last
+// step's unheard keys are sorted on the first such look-up.
+bool PhysicsWorld::Impl::heardLastStep(const TouchPair& t) {
+    if (heardBefore[t.a] || heardBefore[t.b] || prevUnheard.empty()) return false;
+    if (!prevUnheardSorted) {
+        std::sort(prevUnheard.begin(), prevUnheard.end());
+        prevUnheardSorted = true;
+    }
+    return std::binary_search(prevUnheard.begin(), prevUnheard.end(), t.key);
 }
 
 // Whether either side's collider object or body object has a contact or trigger callback;
 // a pair nobody hears (two pets of a packed herd) makes no event at all. The pair itself is
 // still remembered, so a listener added later does not hear a begin for an old contact.
-bool PhysicsWorld::Impl::anyoneListens(const TouchPair& t) const {
-    auto listens = [&](uint32_t slot) {
-        const GameObject* body = bodyObject[state[slot].body];
-        return colliders[slot]->gameObject().hasContactListeners() || (body && body->hasContactListeners());
-    };
-    return listens(t.a) || listens(t.b);
-}
+bool PhysicsWorld::Impl::anyoneListens(const TouchPair& t) const { return heard[t.a] || heard[t.b]; }
 
 bool PhysicsWorld::Impl::bothSidesAlive(size_t k) const {
     const Event& e = events[k];

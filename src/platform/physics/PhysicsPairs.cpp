@@ -24,6 +24,7 @@ void sortByKey(TouchPair* first, TouchPair* last) {
 void PhysicsWorld::Impl::findPairs() {
     solverPairs.clear();
     contacts.clear();
+    unheardContacts.clear();
     triggers.clear();
     stats.candidatePairs = 0;
     for (const SettledPair& p : settledPairs)
@@ -31,9 +32,8 @@ void PhysicsWorld::Impl::findPairs() {
             ++stats.candidatePairs;
             record(p.a, p.b, p.overlap);
         }
-    movingGrid.forEachOverlappingPair([&](uint32_t a, uint32_t b) {
-        if (overlapInY(a, b)) consider(a, b);
-    });
+    smallGrid.forEachOverlappingPair([&](uint32_t a, uint32_t b) { considerSpheres(a, b); });
+    findWidePairs();
     findMovingSettledPairs();
     for (uint32_t i : oversized)
         for (uint32_t j : activeSlots) {
@@ -43,28 +43,82 @@ void PhysicsWorld::Impl::findPairs() {
         }
     sortPairs(contacts);
     sortPairs(triggers);
-    stats.touchingPairs = contacts.size();
+    stats.touchingPairs = contacts.size() + unheardContacts.size();
     stats.triggerPairs = triggers.size();
 }
 
-// Each moving footprint looks up the settled ones in the cells it covers. A pair sharing
-// several cells is taken only in the one holding the low corner of their common area.
+// Footprints wider than a cell meet each other through their own grid and the narrow ones by
+// looking them up in the corner grid.
+void PhysicsWorld::Impl::findWidePairs() {
+    if (wideMovers.empty()) return;
+    movingGrid.forEachOverlappingPair([&](uint32_t a, uint32_t b) {
+        if (overlapInY(a, b)) consider(a, b);
+    });
+    for (uint32_t w : wideMovers) {
+        const Aabb& b = bounds[w];
+        smallGrid.forEachOverlapping(b.lo.x, b.lo.z, b.hi.x, b.hi.z, [&](uint32_t s) {
+            if (overlapInY(w, s)) consider(std::min(w, s), std::max(w, s));
+        });
+    }
+}
+
+// The fewer side looks up the other: each moving footprint the settled ones it overlaps, or
+// each settled one the moving ones.
 void PhysicsWorld::Impl::findMovingSettledPairs() {
     if (settledCount == 0) return;
-    movingGrid.forEachEntry([&](const HashGrid::Entry& m) {
-        settledGrid.forEachEntryInCell(m.cx, m.cz, [&](const HashGrid::Entry& r) {
-            if (!settled[r.slot]) return;
-            if (m.minX > r.maxX || r.minX > m.maxX || m.minZ > r.maxZ || r.minZ > m.maxZ) return;
-            if (std::max(m.x0, r.x0) != m.cx || std::max(m.z0, r.z0) != m.cz) return;
-            if (overlapInY(m.slot, r.slot)) consider(std::min(m.slot, r.slot), std::max(m.slot, r.slot));
+    auto meet = [&](uint32_t m, uint32_t r) {
+        if (overlapInY(m, r)) consider(std::min(m, r), std::max(m, r));
+    };
+    if (settledCount <= smallMovers.size() + wideMovers.size()) {
+        for (uint32_t r : settledSlots) {
+            if (!settled[r]) continue;
+            const Aabb& b = bounds[r];
+            smallGrid.forEachOverlapping(b.lo.x, b.lo.z, b.hi.x, b.hi.z, [&](uint32_t m) { meet(m, r); });
+            movingGrid.forEachOverlapping(b.lo.x, b.lo.z, b.hi.x, b.hi.z,
+                                          [&](const HashGrid::Entry& m) { meet(m.slot, r); });
+        }
+        return;
+    }
+    auto lookUp = [&](uint32_t m) {
+        const Aabb& b = bounds[m];
+        settledGrid.forEachOverlapping(b.lo.x, b.lo.z, b.hi.x, b.hi.z, [&](const HashGrid::Entry& r) {
+            if (settled[r.slot]) meet(m, r.slot);
         });
-    });
+    };
+    for (uint32_t m : smallMovers) lookUp(m);
+    for (uint32_t m : wideMovers) lookUp(m);
 }
 
 void PhysicsWorld::Impl::consider(uint32_t i, uint32_t j) {
     if (!mayInteract(i, j)) return;
     ++stats.candidatePairs;
     record(i, j, narrow(i, j));
+}
+
+// The common pair of a crowd, two narrow footprints, told apart from the rest without building
+// the full overlap: two solid spheres need only their distance, and a contact point only when
+// someone hears it.
+void PhysicsWorld::Impl::considerSpheres(uint32_t i, uint32_t j) {
+    const ColliderState& a = state[i];
+    const ColliderState& b = state[j];
+    if (!(a.flags & b.flags & kSphere) || ((a.flags | b.flags) & kTrigger)) return consider(i, j);
+    if (!mayInteract(i, j)) return;
+    ++stats.candidatePairs;
+    const float reach = a.radius + b.radius;
+    solverPairs.push_back({a.body, b.body, b.offset - a.offset, reach, i, j});
+    const Vec3 ca = centreOf(i);
+    const Vec3 d = centreOf(j) - ca;
+    const float dist = d.length();
+    const float depth = reach - dist;
+    if (!(depth > -contactOffset)) return;
+    const uint64_t key = pairKey(serials[i], serials[j]);
+    if (!heard[i] && !heard[j]) {
+        unheardContacts.push_back(key);
+        return;
+    }
+    // As physics::overlap of two spheres: midway through the overlap along the line of centres.
+    const Vec3 normal = dist > 1e-6f ? d / dist : fallbackNormal(key);
+    contacts.push_back({key, i, j, ca + normal * (a.radius - depth * 0.5f)});
 }
 
 void PhysicsWorld::Impl::record(uint32_t i, uint32_t j, const Overlap& ov) {
@@ -77,7 +131,11 @@ void PhysicsWorld::Impl::record(uint32_t i, uint32_t j, const Overlap& ov) {
     }
     bool spheres = (a.flags & b.flags & kSphere) != 0;
     solverPairs.push_back({a.body, b.body, b.offset - a.offset, spheres ? a.radius + b.radius : -1.0f, i, j});
-    if (ov.depth > -contactOffset) contacts.push_back({key, i, j, ov.point});
+    if (!(ov.depth > -contactOffset)) return;
+    if (heard[i] || heard[j])
+        contacts.push_back({key, i, j, ov.point});
+    else
+        unheardContacts.push_back(key);
 }
 
 // Puts pairs in key order (by the older collider, then the newer). Many pairs among few slots
@@ -121,7 +179,14 @@ void PhysicsWorld::Impl::solvePair(const SolverPair& p) {
         float dist2 = d.lengthSquared();
         if (dist2 >= p.reach * p.reach) return;
         float dist = std::sqrt(dist2);
-        normal = dist > 1e-6f ? d / dist : fallbackNormal(pairKey(serials[p.a], serials[p.b]));
+        if (dist > 1e-6f) {
+            // Along the line of centres, by each side's share of the overlap, with one division.
+            Vec3 push = d * ((p.reach - dist) / (dist * w));
+            ba.position -= push * wa;
+            bb.position += push * wb;
+            return;
+        }
+        normal = fallbackNormal(pairKey(serials[p.a], serials[p.b]));
         depth = p.reach - dist;
     } else {
         Overlap ov = narrow(p.a, p.b);

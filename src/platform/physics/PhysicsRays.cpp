@@ -14,6 +14,16 @@ namespace {
 
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 
+// Everything in a grid that may cover the cell a ray passes.
+template <class Test>
+void testCell(const HashGrid& grid, int32_t cx, int32_t cz, Test& test) {
+    grid.forEachInCell(cx, cz, test);
+}
+template <class Test>
+void testCell(const CornerGrid& grid, int32_t cx, int32_t cz, Test& test) {
+    grid.forEachCovering(cx, cz, test);
+}
+
 }  // namespace
 
 template <class Test>
@@ -31,8 +41,8 @@ std::optional<RaycastHit> PhysicsWorld::Impl::hitAt(const Ray& r, float best, ui
 
 // Tests what the ray passes in one grid. Returns false, having tested nothing, when the ray
 // would walk more cells than there are colliders: testing every one is then cheaper.
-template <class Test>
-bool PhysicsWorld::Impl::castThroughGrid(const HashGrid& grid, const Ray& r, float maxDistance, Test& test,
+template <class Grid, class Test>
+bool PhysicsWorld::Impl::castThroughGrid(const Grid& grid, const Ray& r, float maxDistance, Test& test,
                                          const float& best, const uint32_t& bestSlot) {
     if (grid.empty()) return true;
     // Clip the ray to the x-z bounds of everything in the grid.
@@ -54,8 +64,8 @@ bool PhysicsWorld::Impl::castThroughGrid(const HashGrid& grid, const Ray& r, flo
     float across = std::fabs(d[0]) + std::fabs(d[1]);
     float cells = across < 1e-12f ? 1.0f : (t1 - t0) * across / grid.cellSize() + 2;
     if (!(cells < static_cast<float>(activeCount) + 16)) return false;
-    grid.walkRay(o[0], o[1], d[0], d[1], t0, t1, [&](int32_t cx, int32_t cz, float tExit) {
-        grid.forEachInCell(cx, cz, test);
+    walkGridRay(grid, o[0], o[1], d[0], d[1], t0, t1, [&](int32_t cx, int32_t cz, float tExit) {
+        testCell(grid, cx, cz, test);
         // A hit nearer than the cell's far edge cannot be beaten by any later cell.
         return bestSlot == kNone || best > tExit;
     });
@@ -93,7 +103,8 @@ std::optional<RaycastHit> PhysicsWorld::Impl::raycast(const Ray& ray, float maxD
         bestSlot = j;
     };
     for (uint32_t j : oversized) test(j);
-    if (!castThroughGrid(movingGrid, r, maxDistance, test, best, bestSlot) ||
+    if (!castThroughGrid(smallGrid, r, maxDistance, test, best, bestSlot) ||
+        !castThroughGrid(movingGrid, r, maxDistance, test, best, bestSlot) ||
         !castThroughGrid(settledGrid, r, maxDistance, test, best, bestSlot))
         return castEverything(r, test, best, bestSlot);
     return hitAt(r, best, bestSlot);

@@ -81,13 +81,30 @@ void PhysicsWorld::Impl::readColliders() {
     }
     activeCount = activeSlots.size();
     if (settledNeedsRebuild(newlySettled)) rebuildSettled();
+    heard.assign(state.size(), 0);
+    smallGrid.begin();
     movingGrid.begin();
+    smallMovers.clear();
+    wideMovers.clear();
     for (uint32_t i : activeSlots) {
+        heard[i] = listensNow(i) ? 1 : 0;
         if (settled[i] || (state[i].flags & kOversized)) continue;
         const Aabb& b = bounds[i];
-        movingGrid.add(i, b.lo.x, b.lo.z, b.hi.x, b.hi.z, kMaxCellsPerCollider);
+        if (smallGrid.fits(b.lo.x, b.lo.z, b.hi.x, b.hi.z)) {
+            smallGrid.add(i, b.lo.x, b.lo.y, b.lo.z, b.hi.x, b.hi.y, b.hi.z);
+            smallMovers.push_back(i);
+        } else {
+            movingGrid.add(i, b.lo.x, b.lo.z, b.hi.x, b.hi.z, kMaxCellsPerCollider);
+            wideMovers.push_back(i);
+        }
     }
+    smallGrid.finish();
     movingGrid.finish();
+}
+
+bool PhysicsWorld::Impl::listensNow(uint32_t slot) const {
+    const GameObject* body = bodyObject[state[slot].body];
+    return colliders[slot]->gameObject().hasContactListeners() || (body && body->hasContactListeners());
 }
 
 bool PhysicsWorld::Impl::readingHolds(const ReadingKey& k, const Collider& c, const GameObject& o,
@@ -116,6 +133,7 @@ bool PhysicsWorld::Impl::readCollider(uint32_t i) {
         s.body = k.body ? static_cast<uint32_t>(k.body->physicsSlot) + 1 : 0;
         return true;
     }
+    if (readMovedSphere(i, *c, o)) return false;
     k.valid = false;
     s.flags = 0;
     GameObject::Pose pose = o.worldPose();
@@ -157,9 +175,44 @@ bool PhysicsWorld::Impl::readCollider(uint32_t i) {
     if (!movingGrid.fits(aabb.lo.x, aabb.lo.z, aabb.hi.x, aabb.hi.z, kMaxCellsPerCollider))
         flags |= kOversized;
     s.flags = flags;
-    k = ReadingKey{true,         c->isTrigger, rb && rb->isKinematic, o.poseVersion(),
-                   readingEpoch, c->center,    shapeSize(*c),         rb};
+    k = ReadingKey{true,         c->isTrigger,   rb && rb->isKinematic, o.poseVersion(),
+                   readingEpoch, c->center,      shapeSize(*c),         scl,
+                   rb,           registryVersion};
     return false;
+}
+
+// The common change of a crowd: a sphere on its own body's object that only moved. Everything
+// but the centre and the bounds is as the last reading found it, and they are worked out as a
+// full reading would; anything else changed takes the full reading.
+bool PhysicsWorld::Impl::readMovedSphere(uint32_t i, const Collider& c, GameObject& o) {
+    ColliderState& s = state[i];
+    ReadingKey& k = readings[i];
+    if (!k.valid || k.epoch != readingEpoch || !k.body || !(s.flags & kSphere) ||
+        c.shape() != ColliderShape::Sphere)
+        return false;
+    if (k.trigger != c.isTrigger || k.center != c.center || (o.layer() & 31) != s.layer ||
+        k.size.x != static_cast<const SphereCollider&>(c).radius)
+        return false;
+    // While no body or collider came or went, the body found then is still there and is still
+    // the first one on the object, the one a full reading finds first.
+    if (k.registry != registryVersion || &k.body->gameObject() != &o || !k.body->isActiveAndEnabled() ||
+        k.body->isKinematic != k.kinematic)
+        return false;
+    GameObject::Pose pose = o.worldPose();
+    if (pose.scale != k.scale) return false;
+    Vec3 local = scale(pose.scale, c.center);
+    Vec3 centre = pose.position + (local != Vec3::zero() ? pose.rotation * local : local);
+    if (!isFinite(centre)) return false;
+    s.body = static_cast<uint32_t>(k.body->physicsSlot) + 1;
+    s.offset = centre - bodyHot[s.body].position;
+    Aabb& aabb = bounds[i];
+    aabb.lo = centre - Vec3{s.radius, s.radius, s.radius} - Vec3{contactOffset, contactOffset, contactOffset};
+    aabb.hi = centre + Vec3{s.radius, s.radius, s.radius} + Vec3{contactOffset, contactOffset, contactOffset};
+    s.flags &= static_cast<uint8_t>(~kOversized);
+    if (!movingGrid.fits(aabb.lo.x, aabb.lo.z, aabb.hi.x, aabb.hi.z, kMaxCellsPerCollider))
+        s.flags |= kOversized;
+    k.poseVersion = o.poseVersion();
+    return true;
 }
 
 // The nearest body up the hierarchy; a disabled or removed body counts as none.

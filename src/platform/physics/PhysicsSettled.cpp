@@ -22,9 +22,11 @@ void PhysicsWorld::Impl::rebuildSettled() {
     settledLeft = 0;
     settledStale = false;
     settledGrid.begin();
+    settledSlots.clear();
     for (uint32_t i : activeSlots) {
         if ((state[i].flags & kOversized) || unchangedReads[i] < kSettleReadings) continue;
         settled[i] = 1;
+        settledSlots.push_back(i);
         ++settledCount;
         const Aabb& b = bounds[i];
         settledGrid.add(i, b.lo.x, b.lo.z, b.hi.x, b.hi.z, kMaxCellsPerCollider);

@@ -47,6 +47,8 @@ void PhysicsWorld::Impl::fitSlots() {
     settled.resize(n, 0);
     unchangedReads.resize(n, 0);
     visitStamp.resize(n, 0);
+    heard.resize(n, 0);
+    heardBefore.resize(n, 0);
 }
 
 void PhysicsWorld::Impl::compact() {
@@ -68,6 +70,8 @@ void PhysicsWorld::Impl::compact() {
         keepSlots(settled, kept);
         keepSlots(unchangedReads, kept);
         keepSlots(visitStamp, kept);
+        keepSlots(heard, kept);
+        keepSlots(heardBefore, kept);
         for (size_t k = 0; k < colliders.size(); ++k) colliders[k]->physicsSlot = static_cast<int>(k);
         deadColliders = 0;
         // The settled grid and its pairs name slots by number.
@@ -129,7 +133,7 @@ void PhysicsWorld::step(float dt) {
     Impl& m = *impl_;
     m.sync();
     m.stats.activeColliders = m.activeCount;
-    m.stats.gridEntries = m.movingGrid.entryCount() + m.settledGrid.entryCount();
+    m.stats.gridEntries = m.smallGrid.entryCount() + m.movingGrid.entryCount() + m.settledGrid.entryCount();
     m.stats.settledColliders = m.settledCount;
     m.stats.oversized = m.oversized.size();
     m.findPairs();
@@ -162,6 +166,7 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
 }
 
 void PhysicsWorld::setCellSize(float size) {
+    impl_->smallGrid.setCellSize(size);
     impl_->movingGrid.setCellSize(size);
     impl_->settledGrid.setCellSize(size);
     impl_->voidReadings();

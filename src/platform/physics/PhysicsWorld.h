@@ -76,7 +76,9 @@ public:
     void setLayerCollision(int a, int b, bool collide);
     bool layersCollide(int a, int b) const;
 
-    // Edge of one broad-phase cell in world units (default 2).
+    // Edge of one broad-phase cell in world units (default 2). Footprints narrower than it (a
+    // crowd of pets) are filed in cells sized to the widest of them, each under one cell; wider
+    // ones under every cell of this size they cover.
     void setCellSize(float size);
     // Push-apart passes over the touching pairs per step (default 2).
     void setSolverIterations(int iterations);

@@ -19,6 +19,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/ObjectRef.h"
 #include "platform/core/World.h"
+#include "platform/physics/CornerGrid.h"
 #include "platform/physics/HashGrid.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Shapes.h"
@@ -65,7 +66,9 @@ struct ReadingKey {
     uint64_t epoch = 0;
     Vec3 center;
     Vec3 size;                  // edge lengths of a box; a sphere's radius in x
+    Vec3 scale;                 // the object's world scale
     Rigidbody* body = nullptr;  // the body found then
+    uint64_t registry = 0;      // the registry's version then: while it holds, that body exists
 };
 
 struct Aabb {
@@ -163,12 +166,16 @@ struct PhysicsWorld::Impl {
     uint32_t layerMatrix[32];
 
     // Colliders that have not changed for a few readings (scenery, idle triggers) sit in the
-    // settled grid with their pairs worked out once; everything else is put in the moving grid
-    // afresh every step. A settled collider that changes simply leaves: its entries are skipped
-    // until the settled grid is next rebuilt.
+    // settled grid with their pairs worked out once; everything else is filed afresh every step,
+    // in the corner grid when it is narrower than a cell (pets), else in the moving grid. A
+    // settled collider that changes simply leaves: its entries are skipped until the settled grid
+    // is next rebuilt.
+    physics::CornerGrid smallGrid;
     physics::HashGrid movingGrid;
     physics::HashGrid settledGrid;
+    std::vector<uint32_t> smallMovers, wideMovers;  // slots filed this step, in slot order
     std::vector<physics::SettledPair> settledPairs;
+    std::vector<uint32_t> settledSlots;   // taken in at the last rebuild, in slot order
     std::vector<uint8_t> settled;         // per slot: 1 while in the settled grid
     std::vector<uint8_t> unchangedReads;  // per slot: readings in a row that reused the last one
     size_t settledCount = 0;
@@ -194,11 +201,19 @@ struct PhysicsWorld::Impl {
     uint64_t snapshotFrame = 0;
     uint64_t snapshotVersion = 0;
 
-    // --- pairs of the current step and the one before
+    // --- pairs of the current step and the one before. Contacts that someone hears (a side
+    // with a contact or trigger callback) are kept with their point, sorted, and compared with
+    // the last step's; the many nobody hears (pets of a packed herd) are only counted and
+    // remembered by key, in case a listener joins one of them later.
     std::vector<physics::SolverPair> solverPairs;
     std::vector<physics::TouchPair> contacts, triggers, sortScratch;
+    std::vector<uint64_t> unheardContacts, prevUnheard;
+    bool prevUnheardSorted = false;
     std::vector<uint32_t> sortCounts;
     std::vector<uint64_t> prevContacts, prevTriggers;
+    // Per slot, for this step and the last: whether the collider's object or its body's object
+    // has a contact or trigger callback.
+    std::vector<uint8_t> heard, heardBefore;
 
     std::vector<physics::Event> events;
     bool delivering = false;
@@ -233,9 +248,11 @@ struct PhysicsWorld::Impl {
     inline void readBodies();
     inline void readColliders();
     inline bool readCollider(uint32_t i);
+    inline bool readMovedSphere(uint32_t i, const Collider& c, GameObject& o);
     inline bool readingHolds(const physics::ReadingKey& k, const Collider& c, const GameObject& o,
                              const physics::ColliderState& s) const;
     inline Rigidbody* findBody(GameObject& o);
+    inline bool listensNow(uint32_t slot) const;
 
     bool snapshotUsable() const {
         return snapshotFresh && snapshotFrame == world.time().frameCount &&
@@ -259,7 +276,9 @@ struct PhysicsWorld::Impl {
     void solve();
     void writeBack();
     inline void findMovingSettledPairs();
+    inline void findWidePairs();
     inline void consider(uint32_t i, uint32_t j);
+    inline void considerSpheres(uint32_t i, uint32_t j);
     inline void record(uint32_t i, uint32_t j, const physics::Overlap& ov);
     inline void sortPairs(std::vector<physics::TouchPair>& pairs);
     inline void solvePair(const physics::SolverPair& p);
@@ -271,6 +290,7 @@ struct PhysicsWorld::Impl {
     inline ObjectRef bodyRef(uint32_t body) const;
     inline physics::Event makeEvent(physics::EventKind kind, const physics::TouchPair& t) const;
     inline bool anyoneListens(const physics::TouchPair& t) const;
+    inline bool heardLastStep(const physics::TouchPair& t);
     inline bool bothSidesAlive(size_t k) const;
     inline void deliverSide(size_t k, bool sideA);
     inline void deliverTo(size_t k, const ObjectRef& target, bool sideA);
@@ -282,9 +302,9 @@ struct PhysicsWorld::Impl {
     template <class Test>
     std::optional<RaycastHit> castEverything(const Ray& r, Test& test, const float& best,
                                              const uint32_t& bestSlot);
-    template <class Test>
-    bool castThroughGrid(const physics::HashGrid& grid, const Ray& r, float maxDistance, Test& test,
-                         const float& best, const uint32_t& bestSlot);
+    template <class Grid, class Test>
+    bool castThroughGrid(const Grid& grid, const Ray& r, float maxDistance, Test& test, const float& best,
+                         const uint32_t& bestSlot);
 
     // The shapes of the last reading, used by every stage of the step, so they stay inline.
     Vec3 centreOf(uint32_t i) const { return bodyHot[state[i].body].position + state[i].offset; }

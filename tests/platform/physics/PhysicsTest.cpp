@@ -184,6 +184,33 @@ TEST_F(PhysicsTest, ContactBeginsOnceWhileTouchingAndAgainAfterSeparating) {
     EXPECT_EQ(pb.contacts, 2);
 }
 
+// Contacts nobody hears are kept by key only; a listener that joins a touching pair must not
+// hear it begin, from either side, and hears the next real begin.
+TEST_F(PhysicsTest, AListenerJoiningAnOldContactHearsNoBeginUntilItTouchesAgain) {
+    for (bool onOlder : {true, false}) {
+        World local;
+        auto pet = [&](const char* name, float x) -> GameObject& {
+            GameObject& o = local.create(name);
+            o.setPosition({x, 0, 0});
+            o.add<SphereCollider>();
+            o.add<Rigidbody>();
+            return o;
+        };
+        GameObject& a = pet("a", 0);
+        GameObject& b = pet("b", 0.9f);
+        for (int i = 0; i < 3; ++i) local.tick(0.02f);
+        ASSERT_EQ(local.physics().stats().touchingPairs, 1u);
+        Probe& p = (onOlder ? a : b).add<Probe>();
+        for (int i = 0; i < 3; ++i) local.tick(0.02f);
+        EXPECT_EQ(p.contacts, 0) << (onOlder ? "older" : "newer") << " side";
+        b.setPosition({3, 0, 0});
+        local.tick(0.02f);
+        b.setPosition({0.8f, 0, 0});
+        local.tick(0.02f);
+        EXPECT_EQ(p.contacts, 1) << (onOlder ? "older" : "newer") << " side";
+    }
+}
+
 TEST_F(PhysicsTest, ContactNeedsANonKinematicBody) {
     enum Kind { Static, Kinematic, Dynamic };
     struct Case {
@@ -385,6 +412,72 @@ TEST_F(PhysicsTest, CrowdRelaxesAndTheGridFindsExactlyTheTouchingPairs) {
         for (size_t j = i + 1; j < pets.size(); ++j)
             worst = std::max(worst, 1.0f - distance(pets[i]->position(), pets[j]->position()));
     EXPECT_LT(worst, 0.05f);
+}
+
+// Narrow footprints, footprints wider than a cell and settled ones each take their own path
+// through the broad phase; together they must still find exactly the overlapping pairs, and rays
+// must still find the nearest of them.
+TEST_F(PhysicsTest, MixedSizesFindExactlyTheTouchingPairsAndTheNearestRayHit) {
+    for (float cell : {0.5f, 1.0f, 2.0f}) {
+        World local;
+        local.physics().setCellSize(cell);
+        local.physics().setSolverIterations(0);
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> u(-8.0f, 8.0f), size(0.1f, 1.4f);
+        std::vector<GameObject*> all;
+        std::vector<float> radii;
+        for (int i = 0; i < 240; ++i) {
+            GameObject& o = local.create("s" + std::to_string(i));
+            o.setPosition({u(rng), 0, u(rng)});
+            const float r = size(rng);
+            o.add<SphereCollider>().radius = r;
+            // A third are scenery, which settles after a few steps; the rest move every step.
+            if (i % 3 != 0) o.add<Rigidbody>();
+            all.push_back(&o);
+            radii.push_back(r);
+        }
+        for (int step = 0; step < 12; ++step) {
+            // The bodies wander a little, so they never settle.
+            for (size_t i = 0; i < all.size(); ++i)
+                if (i % 3 != 0) all[i]->translateWorld({u(rng) * 0.01f, 0, u(rng) * 0.01f});
+            size_t expected = 0;
+            for (size_t i = 0; i < all.size(); ++i)
+                for (size_t j = i + 1; j < all.size(); ++j) {
+                    if (i % 3 == 0 && j % 3 == 0) continue;  // two static colliders never meet
+                    if (distance(all[i]->position(), all[j]->position()) < radii[i] + radii[j] + 0.01f)
+                        ++expected;
+                }
+            local.tick(0.02f);
+            ASSERT_EQ(local.physics().stats().touchingPairs, expected) << "cell " << cell << " step " << step;
+        }
+        EXPECT_GT(local.physics().stats().settledColliders, 0u) << "cell " << cell;
+        EXPECT_GT(local.physics().stats().touchingPairs, 50u) << "cell " << cell;
+
+        for (int k = 0; k < 40; ++k) {
+            const Vec3 from{u(rng) * 1.5f, 0, u(rng) * 1.5f};
+            const Vec3 dir = Vec3{u(rng), 0, u(rng)}.normalized();
+            float best = 1e9f;
+            GameObject* nearest = nullptr;
+            for (size_t i = 0; i < all.size(); ++i) {
+                // The first crossing of the ray with circle i, when the ray starts outside it.
+                const Vec3 d = all[i]->position() - from;
+                const float along = dot(d, dir), off2 = d.lengthSquared() - along * along;
+                const float r2 = radii[i] * radii[i];
+                if (d.lengthSquared() <= r2 || off2 > r2 || along < 0) continue;
+                const float t = along - std::sqrt(r2 - off2);
+                if (t < best) {
+                    best = t;
+                    nearest = all[i];
+                }
+            }
+            auto hit = local.physics().raycast({from, dir}, 40.0f);
+            ASSERT_EQ(hit.has_value(), nearest != nullptr && best <= 40.0f)
+                << "cell " << cell << " ray " << k;
+            if (hit) {
+                EXPECT_NEAR(hit->distance, best, 1e-3f) << "cell " << cell << " ray " << k;
+            }
+        }
+    }
 }
 
 TEST_F(PhysicsTest, GroundPlateLargerThanTheGridStillPushes) {

@@ -1,0 +1,96 @@
+#include "platform/physics/CornerGrid.h"
+
+#include <cmath>
+
+namespace hr::physics {
+
+namespace {
+constexpr float kMaxCell = 1073741824.0f;  // 2^30: keeps cell arithmetic clear of int overflow
+// Counting sorts are used while a column or row count stays within this many per footprint (plus
+// a floor); a field spread thinner is sorted by comparison.
+constexpr uint64_t kCountsPerItem = 16;
+constexpr uint64_t kMinCounts = 4096;
+}  // namespace
+
+void CornerGrid::setCellSize(float size) {
+    if (!(size > 0) || !std::isfinite(size)) return;
+    maxCell_ = cell_ = size;
+    invMaxCell_ = invCell_ = 1.0f / size;
+}
+
+int32_t CornerGrid::cellOf(float v) const {
+    float c = std::floor(v * invCell_);
+    c = std::clamp(c, -kMaxCell, kMaxCell);
+    return static_cast<int32_t>(c);
+}
+
+void CornerGrid::begin() {
+    raw_.clear();
+    widest_ = 0;
+}
+
+void CornerGrid::finish() {
+    items_.clear();
+    cells_.clear();
+    minX_ = minZ_ = std::numeric_limits<float>::max();
+    maxX_ = maxZ_ = std::numeric_limits<float>::lowest();
+    if (raw_.empty()) return;
+    cell_ = std::clamp(widest_ / kWidest, maxCell_ * kSmallestCell, maxCell_);
+    invCell_ = 1.0f / cell_;
+    int32_t x0 = std::numeric_limits<int32_t>::max(), x1 = std::numeric_limits<int32_t>::min();
+    int32_t z0 = x0, z1 = x1;
+    for (Raw& r : raw_) {
+        r.cx = cellOf(r.item.minX);
+        r.cz = cellOf(r.item.minZ);
+        x0 = std::min(x0, r.cx), x1 = std::max(x1, r.cx);
+        z0 = std::min(z0, r.cz), z1 = std::max(z1, r.cz);
+        minX_ = std::min(minX_, r.item.minX), maxX_ = std::max(maxX_, r.item.maxX);
+        minZ_ = std::min(minZ_, r.item.minZ), maxZ_ = std::max(maxZ_, r.item.maxZ);
+    }
+    const uint64_t width = uint64_t(int64_t(x1) - x0 + 1), height = uint64_t(int64_t(z1) - z0 + 1);
+    const uint64_t most = std::max<uint64_t>(kMinCounts, kCountsPerItem * raw_.size());
+    if (width <= most && height <= most)
+        sortByColumnsThenRows(x0, z0, uint32_t(width), uint32_t(height));
+    else
+        sortSparse();
+    listCells();
+}
+
+// Two stable counting sorts of the footprints' numbers, by column and then by row, leave them in
+// row order with each cell's in the order they were added.
+void CornerGrid::sortByColumnsThenRows(int32_t x0, int32_t z0, uint32_t width, uint32_t height) {
+    const uint32_t n = uint32_t(raw_.size());
+    byColumn_.resize(n);
+    order_.resize(n);
+    counts_.assign(size_t(width) + 1, 0);
+    for (const Raw& r : raw_) ++counts_[size_t(r.cx - x0) + 1];
+    for (size_t c = 1; c <= width; ++c) counts_[c] += counts_[c - 1];
+    for (uint32_t k = 0; k < n; ++k) byColumn_[counts_[size_t(raw_[k].cx - x0)]++] = k;
+    counts_.assign(size_t(height) + 1, 0);
+    for (const Raw& r : raw_) ++counts_[size_t(r.cz - z0) + 1];
+    for (size_t c = 1; c <= height; ++c) counts_[c] += counts_[c - 1];
+    for (uint32_t k : byColumn_) order_[counts_[size_t(raw_[k].cz - z0)]++] = k;
+}
+
+void CornerGrid::sortSparse() {
+    order_.resize(raw_.size());
+    for (uint32_t k = 0; k < order_.size(); ++k) order_[k] = k;
+    std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
+        const Raw &p = raw_[a], &q = raw_[b];
+        return p.cz < q.cz || (p.cz == q.cz && p.cx < q.cx);
+    });
+}
+
+// The footprints in sorted order become the items, and each run of one cell a cell.
+void CornerGrid::listCells() {
+    items_.resize(raw_.size());
+    for (uint32_t k = 0; k < order_.size(); ++k) {
+        const Raw& r = raw_[order_[k]];
+        items_[k] = r.item;
+        if (cells_.empty() || cells_.back().cz != r.cz || cells_.back().cx != r.cx)
+            cells_.push_back({r.cz, r.cx, k, k});
+        cells_.back().end = k + 1;
+    }
+}
+
+}  // namespace hr::physics

@@ -1,0 +1,179 @@
+#pragma once
+// The broad phase of footprints narrower than a cell (a field of pets): each footprint is filed
+// once, under the cell that holds its low corner, so two footprints that overlap sit in the same
+// cell or in neighbouring ones. The cells are sized to the widest footprint filed in a step, so a
+// packed crowd has about one footprint per cell and each is compared with a handful of others.
+// The occupied cells are kept sorted row by row (z, then x), which turns the neighbour walk into
+// a merge of a row with the next and needs no hashing. Within a cell, footprints keep the order
+// they were added in, and they must be added in increasing slot order. Capacity is kept from step
+// to step, so a steady state allocates nothing.
+//
+// Footprints wider than the configured cell go to the HashGrid, which files a footprint in every
+// cell it covers.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace hr::physics {
+
+class CornerGrid {
+public:
+    // A footprint with its height range, so a pair is told apart without looking elsewhere.
+    struct Item {
+        float minX, minZ, maxX, maxZ, minY, maxY;
+        uint32_t slot;
+    };
+    struct Cell {
+        int32_t cz, cx;
+        uint32_t first, end;  // its items in items()
+    };
+
+    // The largest cell, which decides what may be filed here.
+    void setCellSize(float size);
+    // The cell of the last finish(): the widest footprint filed then, with room for rounding.
+    float cellSize() const { return cell_; }
+    int32_t cellOf(float v) const;
+
+    // Whether a footprint may be filed here: narrower than the largest cell with room for
+    // rounding, and near enough to the origin that the cell arithmetic keeps that room.
+    bool fits(float minX, float minZ, float maxX, float maxZ) const {
+        constexpr float kReach = 4000.0f;  // largest cells from the origin
+        return (maxX - minX) * invMaxCell_ <= kWidest && (maxZ - minZ) * invMaxCell_ <= kWidest &&
+               std::max(std::max(-minX, maxX), std::max(-minZ, maxZ)) * invMaxCell_ < kReach;
+    }
+
+    void begin();
+    // Footprints that fit, in increasing slot order.
+    void add(uint32_t slot, float minX, float minY, float minZ, float maxX, float maxY, float maxZ) {
+        raw_.push_back({0, 0, {minX, minZ, maxX, maxZ, minY, maxY, slot}});
+        widest_ = std::max(widest_, std::max(maxX - minX, maxZ - minZ));
+    }
+    void finish();
+
+    // Calls f(a, b) once for every two footprints whose boxes overlap (height included), with
+    // a < b. Pairs come footprint
+    // by footprint in row order: each with the later ones of its own cell and of the cell to its
+    // right, then with those of the three cells of the next row that touch its cell.
+    template <class F>
+    void forEachOverlappingPair(F&& f) const;
+
+    // Calls f(slot) for every footprint that overlaps the box on the ground, row by row.
+    template <class F>
+    void forEachOverlapping(float minX, float minZ, float maxX, float maxZ, F&& f) const;
+
+    // Calls f(slot) for every footprint that may cover cell (cx, cz): those filed under it and
+    // under the three cells below and to the left of it. A ray walking the cells uses it.
+    template <class F>
+    void forEachCovering(int32_t cx, int32_t cz, F&& f) const {
+        for (int32_t z = cz - 1; z <= cz; ++z)
+            forEachInRow(z, cx - 1, cx, [&](const Item& it) { f(it.slot); });
+    }
+
+    const std::vector<Cell>& cells() const { return cells_; }
+    const std::vector<Item>& items() const { return items_; }
+    bool empty() const { return items_.empty(); }
+    size_t entryCount() const { return items_.size(); }
+    // World-space x-z bounds of everything filed.
+    float minX() const { return minX_; }
+    float minZ() const { return minZ_; }
+    float maxX() const { return maxX_; }
+    float maxZ() const { return maxZ_; }
+
+private:
+    static constexpr float kWidest = 0.99f;  // of a cell
+    // Cells never shrink below this share of the largest: far from the origin, cell numbers of
+    // tiny cells would lose the room kept for rounding.
+    static constexpr float kSmallestCell = 0.125f;
+
+    static bool before(const Cell& c, int32_t cz, int32_t cx) {
+        return c.cz < cz || (c.cz == cz && c.cx < cx);
+    }
+    static bool overlapsOnGround(const Item& a, const Item& b) {
+        return a.minX <= b.maxX && b.minX <= a.maxX && a.minZ <= b.maxZ && b.minZ <= a.maxZ;
+    }
+    static bool overlaps(const Item& a, const Item& b) {
+        return overlapsOnGround(a, b) && a.minY <= b.maxY && b.minY <= a.maxY;
+    }
+    template <class F>
+    static void pairsWith(const Item& p, const Item* first, const Item* last, F& f);
+    // Items filed under the cells x0..x1 of row cz.
+    template <class F>
+    void forEachInRow(int32_t cz, int32_t x0, int32_t x1, F&& f) const;
+    void sortByColumnsThenRows(int32_t x0, int32_t z0, uint32_t width, uint32_t height);
+    void sortSparse();
+    void listCells();
+
+    float maxCell_ = 2.0f;
+    float invMaxCell_ = 0.5f;
+    float cell_ = 2.0f;
+    float invCell_ = 0.5f;
+    float widest_ = 0;
+    struct Raw {
+        int32_t cz, cx;
+        Item item;
+    };
+    std::vector<Raw> raw_;
+    std::vector<uint32_t> counts_, byColumn_, order_;
+    std::vector<Item> items_;
+    std::vector<Cell> cells_;
+    float minX_ = 0, minZ_ = 0, maxX_ = 0, maxZ_ = 0;
+};
+
+template <class F>
+void CornerGrid::pairsWith(const Item& p, const Item* first, const Item* last, F& f) {
+    for (const Item* q = first; q < last; ++q)
+        if (overlaps(p, *q)) f(std::min(p.slot, q->slot), std::max(p.slot, q->slot));
+}
+
+template <class F>
+void CornerGrid::forEachOverlappingPair(F&& f) const {
+    const size_t n = cells_.size();
+    const Item* items = items_.data();
+    size_t below = 0;  // the first cell of the next row not left of the current cell's reach
+    for (size_t k = 0; k < n; ++k) {
+        const Cell& c = cells_[k];
+        // Sorted by row and column, a cell and the one to its right are neighbours in the list,
+        // and so are the up to three cells of the next row that touch it: each footprint meets
+        // two runs of items.
+        uint32_t sameEnd = c.end;
+        if (k + 1 < n && cells_[k + 1].cz == c.cz && cells_[k + 1].cx == c.cx + 1)
+            sameEnd = cells_[k + 1].end;
+        while (below < n && before(cells_[below], c.cz + 1, c.cx - 1)) ++below;
+        uint32_t nextFirst = 0, nextEnd = 0;
+        if (below < n && cells_[below].cz == c.cz + 1 && cells_[below].cx <= c.cx + 1) {
+            size_t m = below;
+            while (m + 1 < n && cells_[m + 1].cz == c.cz + 1 && cells_[m + 1].cx <= c.cx + 1) ++m;
+            nextFirst = cells_[below].first;
+            nextEnd = cells_[m].end;
+        }
+        for (uint32_t p = c.first; p < c.end; ++p) {
+            pairsWith(items[p], items + p + 1, items + sameEnd, f);
+            pairsWith(items[p], items + nextFirst, items + nextEnd, f);
+        }
+    }
+}
+
+template <class F>
+void CornerGrid::forEachInRow(int32_t cz, int32_t x0, int32_t x1, F&& f) const {
+    auto it = std::lower_bound(
+        cells_.begin(), cells_.end(), std::pair{cz, x0},
+        [](const Cell& c, std::pair<int32_t, int32_t> key) { return before(c, key.first, key.second); });
+    for (; it != cells_.end() && it->cz == cz && it->cx <= x1; ++it)
+        for (uint32_t k = it->first; k < it->end; ++k) f(items_[k]);
+}
+
+template <class F>
+void CornerGrid::forEachOverlapping(float minX, float minZ, float maxX, float maxZ, F&& f) const {
+    if (items_.empty()) return;
+    const Item box{minX, minZ, maxX, maxZ, 0, 0, 0};
+    // A filed footprint is narrower than a cell, so its low corner lies at most one cell before
+    // the box's.
+    const int32_t x0 = cellOf(minX) - 1, x1 = cellOf(maxX), z0 = cellOf(minZ) - 1, z1 = cellOf(maxZ);
+    for (int32_t cz = z0; cz <= z1; ++cz)
+        forEachInRow(cz, x0, x1, [&](const Item& it) {
+            if (overlapsOnGround(it, box)) f(it.slot);
+        });
+}
+
+}  // namespace hr::physics
