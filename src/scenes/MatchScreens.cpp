@@ -33,6 +33,9 @@ namespace hr {
 namespace {
 
 // ---- tunables
+// Texts shrink to fit: a line of a screen stays inside its 5-unit band, a caption inside its plate.
+constexpr float kTextRoom = 4.8f;          // units
+constexpr float kCaptionRoom = 0.86f;      // of the plate's width
 constexpr float kMatchSeconds = 120;       // s; half time falls on the whole minute
 constexpr float kScreenHalfHeight = 6.0f;  // world units from the screen's centre to its top edge
 constexpr float kPhoneAspect = 9.0f / 16.0f;
@@ -139,6 +142,7 @@ GameObject& text(World& w, std::string name, ObjectRef parent, const Sheet& s, V
     t.color = color;
     t.anchor = anchor;
     t.sortingOrder = s.sort(kWriting);
+    t.maxWidth = kTextRoom;
     addTranslations(o, t.text);
     return o;
 }
@@ -156,6 +160,7 @@ GameObject& button(World& w, std::string_view name, ObjectRef parent, const Shee
     t.characterSize = captionHeight;
     t.color = kWhite;
     t.sortingOrder = s.sort(kWriting);
+    t.maxWidth = size.x * kCaptionRoom;
     addTranslations(label, t.text);
     return b;
 }

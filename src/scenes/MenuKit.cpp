@@ -62,6 +62,9 @@ GameObject& label(World& w, std::string name, ObjectRef parent, const Sheet& s, 
 
 void blockClicks(GameObject& o, Vec2 size) { o.add<BoxCollider>().size = {size.x, size.y, kColliderDepth}; }
 
+// A caption shrinks to this share of its plate's width rather than run past it.
+constexpr float kCaptionRoom = 0.86f;
+
 GameObject& button(World& w, std::string_view name, ObjectRef parent, const Sheet& s, Vec2 xy, Vec2 size,
                    Color fill, std::string caption, float captionHeight) {
     GameObject& b = plate(w, std::string(name), parent, s, xy, kInset, size, fill);
@@ -71,6 +74,8 @@ GameObject& button(World& w, std::string_view name, ObjectRef parent, const Shee
         // The caption sits on the plate's own sheet position, one layer nearer.
         GameObject& c = label(w, "caption", b.ref(), s, {0, 0}, std::move(caption), captionHeight);
         c.setLocalPosition({0, 0, -kLayerStep});
+        // A longer translation shrinks to stay on its plate.
+        c.get<TextMesh>()->maxWidth = size.x * kCaptionRoom;
     }
     return b;
 }

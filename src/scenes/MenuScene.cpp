@@ -97,7 +97,8 @@ GameObject& screenRoot(World& w, const char* name, float x, float nearer = 0) {
 }
 
 void title(World& w, ObjectRef screen, const std::string& text, float height = 0.3f) {
-    label(w, "title", screen, kScreenSheet, {0, kTitleY}, text, height, kWhite);
+    GameObject& t = label(w, "title", screen, kScreenSheet, {0, kTitleY}, text, height, kWhite);
+    t.get<TextMesh>()->maxWidth = 2 * menuscene::kHalfWidth * 0.92f;  // a long translation stays on screen
 }
 
 // A backdrop sprite seen at `xy` of the screen plane but standing behind every skin model.

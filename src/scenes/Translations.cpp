@@ -39,7 +39,7 @@ constexpr Translation kTable[] = {
     {"ABSORB", "ПОГЛОЩЕНИЕ", "ابتلاع", "ABSORPTION", "HẤP THỤ", "ABSORVER"},
     {"ACHIEVEMENTS", "ДОСТИЖЕНИЯ", "الإنجازات", "SUCCÈS", "THÀNH TÍCH", "CONQUISTAS"},
     {"AWARDS", "НАГРАДЫ", "الجوائز", "TROPHÉES", "GIẢI THƯỞNG", "PRÊMIOS"},
-    {"BEST HERD", "ЛУЧШЕЕ СТАДО", "أفضل قطيع", "MEILLEUR TROUPEAU", "ĐÀN LỚN NHẤT", "MELHOR REBANHO"},
+    {"BEST HERD", "ЛУЧШЕЕ СТАДО", "أفضل قطيع", "RECORD", "ĐÀN LỚN NHẤT", "RECORDE"},
     {"BONUS", "БОНУС", "مكافأة", "BONUS", "THƯỞNG", "BÔNUS"},
     {"BUY", "КУПИТЬ", "شراء", "ACHETER", "MUA", "COMPRAR"},
     {"CHANCE", "ШАНС", "فرصة", "CHANCE", "CƠ HỘI", "CHANCE"},

@@ -403,9 +403,9 @@ void GlRenderer::addSprite(const Mat4& model, SpriteId sprite, Color color, Vec2
 }
 
 float GlRenderer::addText(const Mat4& model, const std::string& text, Color color, float cs,
-                          TextAnchor anchor, bool outline, Vec2 offset) {
+                          TextAnchor anchor, bool outline, Vec2 offset, float maxWidth) {
     if (text.empty() || color.a <= 0) return 0;
-    if (font_.hasFont()) return addShapedText(model, text, color, cs, anchor, outline, offset);
+    if (font_.hasFont()) return addShapedText(model, text, color, cs, anchor, outline, offset, maxWidth);
     std::u32string cps = utf8::decode(text);
     TextBlock block = layoutText(
         cps, [&](char32_t c) { return font_.advance(c); }, anchor);
@@ -431,8 +431,11 @@ float GlRenderer::addText(const Mat4& model, const std::string& text, Color colo
 }
 
 float GlRenderer::addShapedText(const Mat4& model, const std::string& text, Color color, float cs,
-                                TextAnchor anchor, bool outline, Vec2 offset) {
+                                TextAnchor anchor, bool outline, Vec2 offset, float maxWidth) {
     const std::vector<ShapedLine> lines = shaper_.shape(text);
+    float widestLine = 0;
+    for (const ShapedLine& line : lines) widestLine = std::max(widestLine, line.width);
+    if (maxWidth > 0 && widestLine * cs > maxWidth) cs = maxWidth / widestLine;
     const float mode = outline ? 3.0f : 2.0f;
     const float height = float(lines.size());
     float widest = 0;
@@ -564,7 +567,7 @@ void GlRenderer::addQuads(const Renderer& r, const Mat4& model) {
                 addSprite(model, img.sprite, img.color, img.size, img.fillAmount, img.radial, true);
             },
             [&](const TextRenderer& t) {
-                addText(model, t.text, t.color, t.characterSize, t.anchor, t.outline);
+                addText(model, t.text, t.color, t.characterSize, t.anchor, t.outline, {}, t.maxWidth);
             },
             [&](const TextInputField& f) { addTextField(model, f); },
         });

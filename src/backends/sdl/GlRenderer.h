@@ -117,11 +117,12 @@ private:
     void addSprite(const Mat4& model, SpriteId sprite, Color color, Vec2 size, float fill, bool radial,
                    bool solidWhenEmpty);
     // Returns the width of the widest line, in world units before the model's scale.
+    // With `maxWidth` above 0 the text shrinks so that its widest line fits in it.
     float addText(const Mat4& model, const std::string& text, Color color, float characterSize,
-                  TextAnchor anchor, bool outline, Vec2 offset = {});
+                  TextAnchor anchor, bool outline, Vec2 offset = {}, float maxWidth = 0);
     // The same with HarfBuzz shaping and FriBidi ordering over the atlas's faces.
     float addShapedText(const Mat4& model, const std::string& text, Color color, float characterSize,
-                        TextAnchor anchor, bool outline, Vec2 offset);
+                        TextAnchor anchor, bool outline, Vec2 offset, float maxWidth);
     void addTextField(const Mat4& model, const TextInputField& field);
     void addVertex(const Mat4& model, float x, float y, float u, float v, Color color, float mode);
     // A rectangle in pixels, with rounded corners or square.

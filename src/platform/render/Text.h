@@ -17,6 +17,9 @@ public:
     float characterSize = 1.0f;
     TextAnchor anchor = TextAnchor::Center;
     bool outline = true;  // a dark rim keeps text readable on any background
+    // Above 0: a line wider than this (world units, in the object's plane) makes the whole text
+    // shrink until it fits, so a longer translation stays inside its button or band.
+    float maxWidth = 0;
     void Awake() override { localBounds = {{}, {4 * characterSize, characterSize, 0.01f}}; }
 };
 
