@@ -120,12 +120,14 @@ void build(WebGame& g) {
 }  // namespace
 
 // For the page's script and its test: what the running game shows of one object, as JSON:
-// {"scene": ..., "timeScale": ..., "frames": ..., "found": true, "x": ..., "y": ..., "z": ...}.
+// {"scene": ..., "time": <game seconds>, "timeScale": ..., "frames": ..., "found": true, "x": ...,
+//  "y": ..., "z": ...}.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* herd_inspect(const char* objectName) {
     static std::string answer;
     if (!theGame || !theGame->world) return "{}";
     const hr::World& world = *theGame->world;
     answer = "{\"scene\": " + hr::jsonString(world.activeScene()) +
+             ", \"time\": " + std::to_string(world.time().time) +
              ", \"timeScale\": " + std::to_string(world.time().timeScale) +
              ", \"frames\": " + std::to_string(world.time().frameCount);
     const hr::ObjectRef found = world.find(objectName ? objectName : "");

@@ -5,6 +5,8 @@
 //   - the page loads and draws its first frame without a console error;
 //   - the match waits with "TAP TO START" until a tap, which starts it;
 //   - a touch drag steers the leader: it moves the way the finger went (right, then up the screen);
+//   - the sound starts with the first touch and the game's mix is not silent;
+//   - a hidden tab pauses the game and its sound, which go on when it shows again;
 //   - a screenshot of the running match is saved and holds hundreds of colours;
 //   - the profile the first visit wrote is there after a reload, and after the browser restarts;
 //   - a damaged profile: the game starts empty, the console says so, the old records are kept.
@@ -20,11 +22,11 @@ import { startServer } from './serve.mjs';
 const kPhone = { width: 390, height: 844 };
 const kPixelRatio = 3;
 const kFirstFrameTimeoutMs = 60000;
-// Waits are counted in the game's frames: SwiftShader draws a phone's screen at a few frames a
-// second on a small machine, and the game's time runs with its frames.
-const kMatchAttempts = 4;
-const kTurnFrames = 6;
-const kSteerFrames = 8;
+// Steering is timed by the game's clock (SwiftShader draws a phone's screen at a few frames a
+// second on a small machine, and each frame then moves the game on by up to a third of a second).
+const kMatchAttempts = 6;
+const kTurnSeconds = 0.6;
+const kSteerSeconds = 1.0;
 const kFrameTimeoutMs = 60000;
 // The whole run stops here at the latest, whatever hangs.
 const kWatchdogMs = 10 * 60 * 1000;
@@ -106,6 +108,20 @@ const waitFrames = (page, count) =>
     count,
   );
 
+// Waits until the game's own clock has run `seconds` further: the game's motion follows its clock,
+// whatever the frame rate of the machine.
+const waitGameSeconds = (page, seconds) =>
+  page.evaluate(
+    (s) =>
+      new Promise((done) => {
+        const now = () => JSON.parse(Module.ccall('herd_inspect', 'string', ['string'], [''])).time;
+        const until = now() + s;
+        const poll = () => (now() >= until ? done() : requestAnimationFrame(poll));
+        poll();
+      }),
+    seconds,
+  );
+
 const profile = (page) =>
   page.evaluate(
     () =>
@@ -139,33 +155,28 @@ const writesSettled = (page) =>
 
 // Touches through the DevTools protocol, in CSS pixels, as a finger on a phone. The finger goes
 // down at `from`, slides to `to` and stays there; returns the leader's positions once it has had
-// time to turn (after `turnFrames`) and at the end of the hold, so the motion between them is the
-// motion the drag asked for.
-async function touchDrag(page, session, from, to, turnFrames, holdFrames) {
+// time to turn (after `turnSeconds` of game time) and at the end of the hold, so the motion
+// between them is the motion the drag asked for.
+async function touchDrag(page, session, from, to, turnSeconds, holdSeconds) {
   const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  // The joystick's base goes where the finger lands, so the finger lands, a frame passes, and it
+  // slides to `to` at once: every round trip to a busy page lets the leader run on unsteered.
   await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
-  await waitFrames(page, 2);
-  const steps = 4;
-  for (let i = 1; i <= steps; i++) {
-    const p = { x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps };
-    await session.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(p) });
-    await waitFrames(page, 1);
-  }
-  await waitFrames(page, turnFrames);
+  await waitFrames(page, 1);
+  await session.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(to) });
+  await waitGameSeconds(page, turnSeconds);
   const turned = await inspect(page, 'Hero');
-  await waitFrames(page, holdFrames);
+  await waitGameSeconds(page, holdSeconds);
   const held = await inspect(page, 'Hero');
   await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await waitFrames(page, 2);
   return { turned, held, dx: held.x - turned.x, dz: held.z - turned.z };
 }
 
-async function tap(page, session, p) {
+// A tap: down and up between two frames, which the game still sees as a press for one frame.
+async function tap(session, p) {
   const point = [{ x: p.x, y: p.y, id: 2, radiusX: 4, radiusY: 4, force: 1 }];
   await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
-  await waitFrames(page, 1);
   await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await waitFrames(page, 1);
 }
 
 // Distinct colours of an 8-bit RGB or RGBA PNG (what Chromium's screenshots are).
@@ -265,7 +276,7 @@ async function playMatch(page, session) {
   const steer = async (axis, from) => {
     const sign = axis === 'x' ? (from.x < 0 ? 1 : -1) : (from.z < 0 ? 1 : -1);
     const to = axis === 'x' ? { x: base.x + 120 * sign, y: base.y } : { x: base.x, y: base.y - 120 * sign };
-    const drag = await touchDrag(page, session, base, to, kTurnFrames, kSteerFrames);
+    const drag = await touchDrag(page, session, base, to, kTurnSeconds, kSteerSeconds);
     const along = axis === 'x' ? drag.dx : drag.dz;
     const other = axis === 'x' ? drag.dz : drag.dx;
     drags.push({
@@ -273,9 +284,12 @@ async function playMatch(page, session) {
       ok: along * sign > 1 && Math.abs(along) > 2 * Math.abs(other),
       detail: `dx ${drag.dx.toFixed(2)}, dz ${drag.dz.toFixed(2)}`,
     });
-    return drag.turned.found && drag.held.found ? drag.held : null;
+    if (drag.turned.found && drag.held.found) return drag.held;
+    console.log(`the leader is gone: ${JSON.stringify(from)} -> ${JSON.stringify(drag.turned)} -> ${JSON.stringify(drag.held)}`);
+    return null;
   };
-  await tap(page, session, { x: kPhone.width / 2, y: kPhone.height * 0.7 });
+  await tap(session, { x: kPhone.width / 2, y: kPhone.height * 0.7 });
+  await waitFrames(page, 1);
   const first = Math.abs(still1.z) > Math.abs(still1.x) ? 'z' : 'x';
   const middle = await steer(first, still1);
   if (!middle || !(await steer(first === 'z' ? 'x' : 'z', middle))) return null;
@@ -323,6 +337,33 @@ async function firstVisit(url, userDataDir) {
       for (const drag of played.drags) check(drag.ok, `a drag ${drag.name} steers the leader that way`, drag.detail);
       check(played.started, 'the tap started the match', played.startDetail);
     }
+
+    const sound = await page.evaluate(() => ({
+      state: HerdWeb.audio && HerdWeb.audio.ctx.state, blocks: HerdWeb.audioBlocks, peak: HerdWeb.audioPeak,
+    }));
+    check(sound.state === 'running' && sound.blocks > 0 && sound.peak > 0.001,
+          'the first touch lets the sound play, and the game is heard', JSON.stringify(sound));
+
+    // The tab goes to the background (as the browser reports it: document.hidden and the
+    // visibilitychange event), then comes back.
+    const setHidden = (hidden) =>
+      page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+    await setHidden(true);
+    const hidden0 = await inspect(page, 'Hero');
+    await page.waitForTimeout(1000);  // a hidden game runs no frames to count
+    const hidden1 = await inspect(page, 'Hero');
+    const audioHidden = await page.evaluate(() => HerdWeb.audio.ctx.state);
+    check(hidden1.timeScale === 0 && hidden1.time === hidden0.time && hidden1.x === hidden0.x && audioHidden !== 'running',
+          'a hidden tab pauses the game and its sound', `${JSON.stringify(hidden1)}, sound ${audioHidden}`);
+    await setHidden(false);
+    await waitFrames(page, 3);
+    const shown = await inspect(page, 'Hero');
+    check(shown.timeScale > 0 && shown.time > hidden1.time, 'the game goes on when the tab shows again',
+          JSON.stringify(shown));
 
     mkdirSync(shotDir, { recursive: true });
     const shotPath = join(shotDir, 'web-match-390x844@3.png');

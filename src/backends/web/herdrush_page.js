@@ -168,6 +168,9 @@ var HerdWeb = {
   // The sound output: a ScriptProcessor that asks the game's mixer for each block. Browsers start
   // the context suspended until the first touch, click or key; resumeAudio() runs on those.
   audio: null,
+  // Blocks the game has mixed, and the loudest sample of them: how a test hears the game.
+  audioBlocks: 0,
+  audioPeak: 0,
   startAudio: function () {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
@@ -180,10 +183,14 @@ var HerdWeb = {
         var ptr = Module['_herd_audio_mix'](frames);
         var left = out.getChannelData(0), right = out.getChannelData(1);
         var base = ptr >> 2;
+        var peak = 0;
         for (var i = 0; i < frames; i++) {
           left[i] = HEAPF32[base + 2 * i];
           right[i] = HEAPF32[base + 2 * i + 1];
+          peak = Math.max(peak, Math.abs(left[i]), Math.abs(right[i]));
         }
+        HerdWeb.audioBlocks++;
+        HerdWeb.audioPeak = Math.max(HerdWeb.audioPeak, peak);
       };
       node.connect(ctx.destination);
       HerdWeb.audio = {ctx: ctx, node: node, paused: false};
