@@ -325,7 +325,11 @@ void makePlayScreen(World& w) {
 
     GameObject& playSwell = swelling(w, "playSwell", root, s, {0, -1.6f});
     GameObject& play = button(w, menu::kPlayButton, playSwell.ref(), s, {0, 0}, {1.6f, 0.44f}, kGo);
-    label(w, "caption", play.ref(), s, {0.1f, 0}, "PLAY", 0.26f).setLocalPosition({0.1f, 0, -kLayerStep});
+    // The caption keeps right of the icon: longer translations shrink into the space between the
+    // icon's edge (x = -0.22) and the button's rim.
+    GameObject& playCaption = label(w, "caption", play.ref(), s, {0.2f, 0}, "PLAY", 0.26f);
+    playCaption.setLocalPosition({0.2f, 0, -kLayerStep});
+    playCaption.get<TextMesh>()->maxWidth = 0.84f;
     image(w, "icon", play.ref(), s, {-0.38f, 0}, kWriting, {0.24f, 0.24f}, menuart::playIcon(), kWhite)
         .setLocalPosition({-0.38f, 0, -kLayerStep});
 
