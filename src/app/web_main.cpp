@@ -1,7 +1,8 @@
 // The game in a browser page (built with emscripten, see src/backends/web/web.cmake): the same
 // scenes and services as the desktop game, with the profile in the browser's database, analytics
 // on the console and in that database, the local ads network drawn over the canvas, fetch() for
-// HTTP, and the page's local storage for the install id. main() returns once the page's frame
+// HTTP (the connectivity probe asks the page's own server), and the page's local storage for the
+// install id. main() returns once the page's frame
 // loop runs; everything it built lives as long as the page.
 #include <emscripten/emscripten.h>
 
@@ -24,9 +25,10 @@
 #include "backends/web/WebHttpClient.h"
 #include "platform/core/JsonString.h"
 #include "platform/core/World.h"
-#include "scenes/BuiltinSprites.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderWorld.h"
 #include "scenes/Scenes.h"
-#include "state/FirstStartProfile.h"
+#include "services/CheckInternet.h"
 #include "state/SceneNames.h"
 
 namespace {
@@ -111,21 +113,27 @@ void build(WebGame& g) {
     services.framePumps.push_back([analytics = g.analytics.get()] { analytics->pump(); });
     services.framePumps.push_back([http = g.http.get()] { http->pump(); });
     services.framePumps.push_back([ads = g.ads.get(), &world] { ads->pump(world.time().unscaledDeltaTime); });
-    hr::registerBuiltinSprites();
+    // As on the desktop, the page opens on the first scene, which goes on to the menu; the menu's
+    // first visit writes a fresh profile's starting values.
     hr::registerScenes(world);
-    hr::ensureFirstStartProfile(*g.store, world.random());
-    world.loadSceneNow(hr::names::kSceneGame);
+    world.loadSceneNow(hr::names::kSceneFirst);
+    // A page may read the answers only of its own server (the browser's same-origin rule), so the
+    // connectivity probe asks the page's server for the page itself, before its first probe.
+    if (hr::GameObject* adsObject = world.find(hr::names::kAds).get())
+        if (auto* probe = adsObject->get<hr::CheckInternet>())
+            probe->address = hr::WebHttpClient::pageAddress();
 }
 
 }  // namespace
 
 // For the page's script and its test: what the running game shows of one object, as JSON:
 // {"scene": ..., "time": <game seconds>, "timeScale": ..., "frames": ..., "found": true, "x": ...,
-//  "y": ..., "z": ...}.
+//  "y": ..., "z": ..., "screenX": ..., "screenY": ...}, the screen position in drawing-buffer pixels
+// from the bottom left, through the main camera.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* herd_inspect(const char* objectName) {
     static std::string answer;
     if (!theGame || !theGame->world) return "{}";
-    const hr::World& world = *theGame->world;
+    hr::World& world = *theGame->world;
     answer = "{\"scene\": " + hr::jsonString(world.activeScene()) +
              ", \"time\": " + std::to_string(world.time().time) +
              ", \"timeScale\": " + std::to_string(world.time().timeScale) +
@@ -135,6 +143,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* herd_inspect(const char* objectName)
         const hr::Vec3 p = object->position();
         answer += ", \"found\": true, \"x\": " + std::to_string(p.x) + ", \"y\": " + std::to_string(p.y) +
                   ", \"z\": " + std::to_string(p.z);
+        if (const hr::Camera* camera = world.render().mainCamera()) {
+            const hr::Vec3 screen = camera->worldToScreenPoint(p);
+            answer +=
+                ", \"screenX\": " + std::to_string(screen.x) + ", \"screenY\": " + std::to_string(screen.y);
+        }
     } else {
         answer += ", \"found\": false";
     }

@@ -3,11 +3,14 @@
 //
 // Checks, each a line "ok ..." or "FAIL ...":
 //   - the page loads and draws its first frame without a console error;
-//   - the match waits with "TAP TO START" until a tap, which starts it;
+//   - the first scene opens the menu, and a tap on "PLAY" starts a match;
+//   - the match waits with "TAP TO START", the leader standing, until a tap;
 //   - a touch drag steers the leader: it moves the way the finger went (right, then up the screen);
 //   - the sound starts with the first touch and the game's mix is not silent;
 //   - a hidden tab pauses the game and its sound, which go on when it shows again;
-//   - a screenshot of the running match is saved and holds hundreds of colours;
+//   - a screenshot of the running match is saved and holds hundreds of colours (and one of the
+//     menu is saved beside it);
+//   - the connectivity probe reaches the page's own server through fetch();
 //   - the profile the first visit wrote is there after a reload, and after the browser restarts;
 //   - a damaged profile: the game starts empty, the console says so, the old records are kept.
 // Ends with "N passed, N failed"; the exit status is 1 when anything failed.
@@ -256,6 +259,48 @@ const sameEntries = (a, b) => Object.keys(a).length === Object.keys(b).length &&
 // What the game read before its first frame, as key -> value.
 const readAtStart = (page) => page.evaluate(() => Object.fromEntries(HerdWeb.loaded.map((e) => [e[0], e[2]])));
 
+// Taps the object `name` where the main camera shows it.
+async function tapObject(page, session, name) {
+  const object = await inspect(page, name);
+  const size = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return { w: canvas.width, h: canvas.height };
+  });
+  const at = {
+    x: (object.screenX / size.w) * kPhone.width,
+    y: kPhone.height - (object.screenY / size.h) * kPhone.height,
+  };
+  await tap(session, at);
+  return `${name} at ${at.x.toFixed(0)},${at.y.toFixed(0)}`;
+}
+
+const found = (page, name) =>
+  page.evaluate((n) => JSON.parse(Module.ccall('herd_inspect', 'string', ['string'], [n])).found, name);
+
+// From the menu (after a caught leader the match's end leads elsewhere; the page is reloaded
+// then), a tap on "PLAY"; when a rewarded video is ready the menu first offers a bigger crowd for
+// watching it, which "b_nocrowd" declines. True once the match scene runs.
+async function startMatch(page, session) {
+  if (!(await found(page, 'b_play'))) {
+    await page.reload();
+    await waitForFirstFrame(page);
+  }
+  await page.waitForFunction(() => JSON.parse(Module.ccall('herd_inspect', 'string', ['string'], ['b_play'])).found,
+                             null, { timeout: kFrameTimeoutMs, polling: 100 });
+  const taps = [await tapObject(page, session, 'b_play')];
+  const inGame = () => inspect(page, 'Hero').then((h) => h.scene === 'game');
+  const deadline = Date.now() + kFrameTimeoutMs;
+  while (!(await inGame()) && Date.now() < deadline) {
+    await waitGameSeconds(page, 0.5);
+    const offer = await inspect(page, 'b_nocrowd');
+    // The offer's button sits off screen until the offer shows.
+    if (offer.found && offer.screenY > 0 && offer.screenY < 10000 && taps.length < 6)
+      taps.push(await tapObject(page, session, 'b_nocrowd'));
+  }
+  const started = await inGame();
+  return { started, detail: `${taps.join(', ')}; ${JSON.stringify(await inspect(page, 'Hero'))}` };
+}
+
 // One match on the loaded page: the waiting leader, the tap, two drags. Null when the leader was
 // caught before the drags were done; otherwise what each check found.
 async function playMatch(page, session) {
@@ -319,15 +364,22 @@ async function firstVisit(url, userDataDir) {
     check(!size.scrollable, 'the page does not scroll');
     check(errors.length === 0, 'the page loads and draws without console errors', errors.join(' | '));
 
+    // The first scene opens the menu; a tap on "PLAY" starts a match.
+    await page.waitForFunction(() => JSON.parse(Module.ccall('herd_inspect', 'string', ['string'], ['b_play'])).found,
+                               null, { timeout: kFrameTimeoutMs, polling: 100 });
+    await waitFrames(page, 5);
+    mkdirSync(shotDir, { recursive: true });
+    await page.screenshot({ path: join(shotDir, 'web-menu-390x844@3.png') });
+    check(errors.length === 0, 'the menu shows without console errors', errors.join(' | '));
+
     // A rival crowd or the farmer may catch the leader before the drags are done: that is the
     // game, not a fault, so the match is played again on a reloaded page, a few times at most.
     let played = null;
     for (let attempt = 1; attempt <= kMatchAttempts && !played; attempt++) {
-      if (attempt > 1) {
-        console.log('the leader was caught before the drags were done; playing a new match');
-        await page.reload();
-        await waitForFirstFrame(page);
-      }
+      if (attempt > 1) console.log('the leader was caught before the drags were done; playing a new match');
+      const menu = await startMatch(page, session);
+      if (attempt === 1 || !menu.started) check(menu.started, 'a tap on "PLAY" in the menu starts a match', menu.detail);
+      if (!menu.started) break;
       played = await playMatch(page, session);
     }
     if (!played) {
@@ -371,6 +423,11 @@ async function firstVisit(url, userDataDir) {
     const colours = countColours(shot);
     check(existsSync(shotPath) && colours >= kMinColours, 'a screenshot of the match has hundreds of colours',
           `${colours} colours in ${shotPath}`);
+
+    const origin = new URL(url).origin;
+    const fetches = await page.evaluate(() => HerdWeb.fetches);
+    check(fetches.some((f) => f.url.startsWith(origin) && f.completed && f.status === 200),
+          "the connectivity probe reaches the page's own server through fetch()", JSON.stringify(fetches));
 
     const written = await settledProfile(page);
     check(Object.keys(written).length > 0, 'the first visit wrote the profile', `${Object.keys(written).length} entries`);

@@ -8,7 +8,25 @@
 EM_JS(void, herd_js_fetch, (double id, const char* url, int maxBytes, int timeoutMs),
       { HerdWeb.fetchUrl(id, UTF8ToString(url), maxBytes, timeoutMs); });
 
+// NOLINTNEXTLINE: the page's side.
+EM_JS(int, herd_js_page_address, (char* buf, int room), {
+    var address = location.href.split("#")[0];
+    var bytes = lengthBytesUTF8(address);
+    if (bytes < room) stringToUTF8(address, buf, room);
+    return bytes;
+});
+
 namespace hr {
+
+std::string WebHttpClient::pageAddress() {
+    std::vector<char> buffer(512);
+    int bytes = herd_js_page_address(buffer.data(), int(buffer.size()));
+    if (bytes >= int(buffer.size())) {
+        buffer.resize(size_t(bytes) + 1);
+        herd_js_page_address(buffer.data(), int(buffer.size()));
+    }
+    return std::string(buffer.data(), size_t(bytes));
+}
 
 WebHttpClient::WebHttpClient() { current_ = this; }
 

@@ -24,6 +24,9 @@ public:
     // From the page: the answer of request `id`.
     void answered(uint64_t id, HttpResponse response);
     static WebHttpClient* current() { return current_; }
+    // The address of the page the game runs in (without its #fragment): the one address every
+    // page may fetch from, whatever its server allows other origins.
+    static std::string pageAddress();
 
 private:
     static inline WebHttpClient* current_ = nullptr;

@@ -211,12 +211,16 @@ var HerdWeb = {
     else HerdWeb.audio.ctx.resume();
   },
 
-  // HTTP GETs for the game's HTTP client, answered through _herd_http_done.
+  // HTTP GETs for the game's HTTP client, answered through _herd_http_done; each answer is also
+  // noted in `fetches` ({url, completed, status}), the last few of them.
+  fetches: [],
   fetchUrl: function (id, url, maxBytes, timeoutMs) {
     var controller = typeof AbortController !== 'undefined' ? new AbortController() : null;
     var timer = controller ? setTimeout(function () { controller.abort(); }, timeoutMs) : null;
     var answer = function (completed, status, text) {
       if (timer) clearTimeout(timer);
+      HerdWeb.fetches.push({url: url, completed: completed, status: status});
+      if (HerdWeb.fetches.length > 20) HerdWeb.fetches.shift();
       var bytes = lengthBytesUTF8(text) + 1;
       var ptr = Module['_herd_http_buffer'](bytes);
       stringToUTF8(text, ptr, bytes);
