@@ -396,7 +396,7 @@ void Controll::eatRivalPet(GameObject& pet) {
 
 void Controll::absorbLeader(GameObject& leader, const Collision& collision) {
     auto* rival = leader.get<Controll>();
-    if (!rival || countPet <= rival->countPet || rival->iShield >= 0) return;
+    if (!rival || rival->waitingForPlayer() || countPet <= rival->countPet || rival->iShield >= 0) return;
     World& w = world();
     if (!bot)
         if (auto* own = gameObject().get<AudioSource>()) own->play();

@@ -63,6 +63,11 @@ public:
     void LateUpdate() override;
     void OnCollisionEnter(const Collision& collision) override;
 
+    // The hero before the player's first tap (which starts it running). Until then it can be
+    // neither absorbed nor caught, so the match cannot end before it has begun, and farmers that
+    // see it wait. Bots are never waiting.
+    bool waitingForPlayer() const { return !bot && !StartedGame; }
+
     // Hero steering from the joystick images' offset.
     void Movement();
     // Turns toward `point` in the ground plane by at most dt * turnSpeed * 10 degrees.

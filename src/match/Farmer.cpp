@@ -1,5 +1,6 @@
 #include "match/Farmer.h"
 
+#include "arena/Controll.h"
 #include "arena/Minion.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -10,6 +11,12 @@
 
 namespace hr {
 namespace {
+
+// The crowd led by `leader` is the hero's, still waiting for the player's first tap.
+bool waitingForPlayer(const GameObject* leader) {
+    const auto* crowd = leader ? leader->get<Controll>() : nullptr;
+    return crowd && crowd->waitingForPlayer();
+}
 
 void playSound(World& w, std::string_view objectName) {
     if (auto* s = w.find(objectName)->get<AudioSource>()) s->play();
@@ -31,6 +38,8 @@ void Farmer::Awake() {
 
 void Farmer::Update() {
     if (!walking_) return;
+    // A farmer that sees the hero before the player's first tap waits for the match to start.
+    if (waitingForPlayer(Hero.get())) return;
     const float dt = world().deltaTime();
     GameObject& self = gameObject();
     timer -= dt;
@@ -87,6 +96,7 @@ void Farmer::catchPet(GameObject& pet) {
 }
 
 void Farmer::catchLeader(GameObject& leader) {
+    if (waitingForPlayer(&leader)) return;
     showCatchEffect(leader.position() + kEffectOffset);
     if (leader.name() == names::kHero) endMatch();
     world().destroy(leader.ref());

@@ -1,5 +1,6 @@
 #include "match/MainSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -121,6 +122,9 @@ void MainSystem::dismissTutorial() {
     auto* hero = Hero->get<Controll>();
     if (!hero) return;
     hero->StartedGame = true;
+    // The hero sets out with a handful of pets among rivals of up to 18: it runs its first
+    // seconds under a shield, so that the first rival it meets cannot end the match at once.
+    hero->iShield = std::max(hero->iShield, kStartShieldSeconds);
     presentation::removeByName(world(), kTutorial, kTutorialFade);
     tutorBool = 1;
 }

@@ -42,7 +42,10 @@ public:
     static constexpr float kExtraTimeHeight = 1.0f;
     static constexpr float kHideDistance = 9999.0f;
     static constexpr float kHideTimerDistance = 999.0f;
-    static constexpr float kTutorialFade = 1.5f;   // seconds the tutorial stays after the first tap
+    static constexpr float kTutorialFade = 1.5f;  // seconds the tutorial stays after the first tap
+    // Shield time the hero starts with on the first tap: as long as a shield boost, so its bubble
+    // shows the whole time (it shows while more than 9 s are left, and stays until the end).
+    static constexpr float kStartShieldSeconds = 10.0f;
     static constexpr int kBoostPoints = 34;        // spawn points the boost index is drawn over
     static constexpr float kBoostScatter = 2.21f;  // largest x and z offset from the spawn point
     static constexpr int kBoostDelayMin = 3;       // whole seconds between boost drops

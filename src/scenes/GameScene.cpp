@@ -395,10 +395,9 @@ void makeField(World& w) {
 
 void makePlaces(World& w) {
     for (int k = 0; k < kSpawnPointCount; ++k) {
-        float a = 2 * kPi * float(k) / float(kSpawnPointCount);
         GameObject& p = w.create("spawnPoint (" + std::to_string(k) + ")");
         p.setTag(std::string(tags::kRespawn));
-        p.setPosition({std::sin(a) * kSpawnRingRadius, 0, std::cos(a) * kSpawnRingRadius});
+        p.setPosition(kSpawnPoints[k]);
     }
     // Bed places: 6 columns by 4 rows; the garden beds stand on them.
     for (int k = 0; k < names::kBedPlaceCount; ++k) {
@@ -485,7 +484,7 @@ void makeGenerator(World& w, Vec3 ground, const std::vector<ObjectRef>& pieces, 
 
 void makeGenerators(World& w) {
     PieceSets sets = makePieces(w);
-    // Inside: between the bed rows and columns, away from the spawn ring in the middle.
+    // Inside: between the bed rows and columns, leaving the centre free.
     int k = 0;
     for (float x : {-26.0f, -13.0f, 0.0f, 13.0f, 26.0f})
         for (float z : {-20.0f, 0.0f, 20.0f}) {

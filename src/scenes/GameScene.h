@@ -55,12 +55,21 @@ inline constexpr float kJoystickBaseSize = 200.0f;  // pixels
 inline constexpr float kJoystickStickSize = 96.0f;  // pixels
 
 // ---- places
+// Leader spawn points, spread over the whole field in a pinwheel about the centre (each point's
+// mirror through the centre is a point too). Any two are at least kSpawnSpacing apart, more than
+// the 24 within which a bot wakes near the hero, so every rival starts asleep and two leaders
+// running straight at each other need over 2 s to meet. Each point keeps kSpawnFarmerClearance
+// from every farmer's post and kSpawnFenceClearance inside the fence.
 inline constexpr int kSpawnPointCount = 12;
-// Neighbouring points are 15.5 apart: a leader starts with two rivals awake near it (within 24)
-// and the others dormant across the field, so crowds meet a few at a time.
-inline constexpr float kSpawnRingRadius = 30.0f;  // units
-inline constexpr float kBedGridHalfX = 32.5f;     // units: 6 columns of bed places
-inline constexpr float kBedGridHalfZ = 30.0f;     // units: 4 rows
+inline constexpr Vec3 kSpawnPoints[kSpawnPointCount] = {
+    {-36, 0, -17}, {-36, 0, 36}, {-29, 0, 10}, {-17, 0, -36}, {-10, 0, -10}, {-10, 0, 29},
+    {10, 0, -29},  {10, 0, 10},  {17, 0, 36},  {29, 0, -10},  {36, 0, -36},  {36, 0, 17},
+};
+inline constexpr float kSpawnSpacing = 26.0f;          // units: the closest two points are 26.9 apart
+inline constexpr float kSpawnFarmerClearance = 13.0f;  // units: the closest farmer stands 13.4 away
+inline constexpr float kSpawnFenceClearance = 6.0f;    // units
+inline constexpr float kBedGridHalfX = 32.5f;          // units: 6 columns of bed places
+inline constexpr float kBedGridHalfZ = 30.0f;          // units: 4 rows
 // Boost points and farmers keep this far inside the fence.
 inline constexpr float kFieldContentInset = 3.0f;  // units
 

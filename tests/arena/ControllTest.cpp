@@ -613,6 +613,23 @@ TEST_F(ControllClashTest, OwnShieldedYoungAndOrphanPetsAreNotEaten) {
     EXPECT_EQ(hero().scoreAll, 0);
 }
 
+// Before the player's first tap (which sets StartedGame) the hero cannot be absorbed.
+TEST_F(ControllClashTest, AHeroWaitingForTheFirstTapCannotBeAbsorbed) {
+    twoCrowdsWithMemberPets();
+    ObjectRef heroRef = leaders[0].leader;
+    hero().iShield = -999;
+    bot().countPet = 30;
+    for (bool started : {false, true}) {
+        SCOPED_TRACE(started ? "started" : "waiting");
+        hero().StartedGame = started;
+        EXPECT_EQ(hero().waitingForPlayer(), !started);
+        bot().OnCollisionEnter(touch(heroRef));
+        EXPECT_EQ(heroRef->isBeingRemoved(), started);
+        EXPECT_EQ(probe().gameFinished, started ? 1 : 0);
+    }
+    EXPECT_FALSE(bot().waitingForPlayer()) << "bots never wait";
+}
+
 TEST_F(ControllClashTest, TheEatersOwnShieldPlaysNoPart) {
     twoCrowdsWithMemberPets();
     hero().iShield = 5;
@@ -690,6 +707,7 @@ TEST(ControllAbsorbTest, HeroAbsorbedByABotEndsTheMatchWithDefeatSounds) {
     Controll& bot = ArenaScene::crowd(botRef);
     s.sound(names::kMusic).play();
     s.sound(names::kEndLevel).play();
+    hero.StartedGame = true;  // the player has tapped
     hero.countPet = 5;
     hero.iShield = -1;
     bot.countPet = 20;

@@ -166,6 +166,30 @@ TEST_F(FarmerTest, SeenFirstAfterTheHeroIsGoneItWalksStraightAlongItsFacing) {
     EXPECT_NEAR(self().eulerAngles().y, 90, 1e-3);
 }
 
+TEST_F(FarmerTest, SeeingAHeroWaitingForTheFirstTapItWaitsToo) {
+    hero().StartedGame = false;
+    addFarmer();
+    seeFarmer();
+    EXPECT_EQ(shouts(), 1) << "it has seen the hero";
+    const Vec3 at = self().position();
+    const Quat facing = self().rotation();
+    driver.runSeconds(2);
+    EXPECT_EQ(self().position(), at);
+    EXPECT_EQ(self().rotation(), facing);
+    EXPECT_EQ(farmer().timer, 9999.0f);
+
+    // Nor does it catch the waiting hero when something pushes the two together.
+    ObjectRef heroRef = hero().gameObject().ref();
+    farmer().OnCollisionEnter(touch(heroRef));
+    EXPECT_FALSE(heroRef->isBeingRemoved());
+    EXPECT_EQ(probe().gameFinished, 0);
+    EXPECT_TRUE(probe().particleIndices.empty());
+
+    hero().StartedGame = true;  // the tap
+    driver.runSeconds(1);
+    EXPECT_NEAR(distance(self().position(), at), kWalk, 0.01f);
+}
+
 // ---------------------------------------------------------------- catching
 
 TEST_F(FarmerTest, CatchesAnyMemberPetShieldedOrNotWithoutChangingItsState) {

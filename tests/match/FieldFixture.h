@@ -40,6 +40,7 @@ protected:
             addLeader("1Bot", true, {20, 0, 0});
         });
         driver.runFrame();
+        hero().StartedGame = true;  // the player has tapped: the match is on
         leaders[1].leader->setTag(std::string(tags::kMainMinion));
         bot().countPet = 3;
         bot().StartCreateMinion();

@@ -22,6 +22,7 @@ protected:
             field = addFieldContent(world);
         });
         driver.runFrame();
+        hero().StartedGame = true;  // the player has tapped: the match is on
     }
 };
 
