@@ -8,6 +8,7 @@
 //   - a touch drag steers the leader: it moves the way the finger went (right, then up the screen);
 //   - the sound starts with the first touch and the game's mix is not silent;
 //   - a hidden tab pauses the game and its sound, which go on when it shows again;
+//   - a GL context lost and given back: the game draws on;
 //   - a screenshot of the running match is saved and holds hundreds of colours (and one of the
 //     menu is saved beside it);
 //   - the connectivity probe reaches the page's own server through fetch();
@@ -416,6 +417,22 @@ async function firstVisit(url, userDataDir) {
     const shown = await inspect(page, 'Hero');
     check(shown.timeScale > 0 && shown.time > hidden1.time, 'the game goes on when the tab shows again',
           JSON.stringify(shown));
+
+    // Phones take the GL context away at times (another app needs the GPU): the game builds its
+    // GL objects again when the browser gives it back, and draws on.
+    const lost = await page.evaluate(() => {
+      const gl = document.getElementById('canvas').getContext('webgl2');
+      const lose = gl && gl.getExtension('WEBGL_lose_context');
+      if (!lose) return false;
+      lose.loseContext();
+      setTimeout(() => lose.restoreContext(), 300);
+      return true;
+    });
+    await page.waitForTimeout(1000);
+    await waitFrames(page, 5);
+    const lostShot = countColours(await page.screenshot());
+    check(lost && lostShot >= kMinColours && errors.length === 0,
+          'after the GL context is lost and given back the game draws on', `${lostShot} colours`);
 
     mkdirSync(shotDir, { recursive: true });
     const shotPath = join(shotDir, 'web-match-390x844@3.png');
