@@ -7,7 +7,7 @@ namespace hr::test {
 namespace {
 
 // The end screen with the stand-alone handler on it as well.
-class AfterLevelButtons : public MatchFixture {
+class ButtonsAfterLevelTest : public MatchFixture {
 protected:
     void showEndScreen(const MatchOptions& options) {
         build(options);
@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(AfterLevelButtons, HoldingTheDoubleGoldButtonAsksInEveryHeldFrame) {
+TEST_F(ButtonsAfterLevelTest, HoldingTheDoubleGoldButtonAsksInEveryHeldFrame) {
     showEndScreen({.withAds = true});
     world.time().timeScale = 0;
     holdOn(match::kDoubleGoldButton, 6);
@@ -34,7 +34,7 @@ TEST_F(AfterLevelButtons, HoldingTheDoubleGoldButtonAsksInEveryHeldFrame) {
     EXPECT_EQ(timeScale(), 1.0f);
 }
 
-TEST_F(AfterLevelButtons, MenuButtonLoadsTheMenuWithoutAnAdsController) {
+TEST_F(ButtonsAfterLevelTest, MenuButtonLoadsTheMenuWithoutAnAdsController) {
     showEndScreen({});
     world.time().timeScale = 0;
     pointerAt = screenPointOf(match::kMenuButton);
@@ -45,7 +45,7 @@ TEST_F(AfterLevelButtons, MenuButtonLoadsTheMenuWithoutAnAdsController) {
     EXPECT_EQ(world.activeScene(), "menu");
 }
 
-TEST_F(AfterLevelButtons, ReleasedPointerOrEmptySpotAsksForNothing) {
+TEST_F(ButtonsAfterLevelTest, ReleasedPointerOrEmptySpotAsksForNothing) {
     showEndScreen({.withAds = true});
     pointerAt = screenPointOf(match::kDoubleGoldButton);
     frames(5);

@@ -6,7 +6,7 @@
 namespace hr::test {
 namespace {
 
-class EndScreenTidy : public MatchFixture {
+class EndLevelTest : public MatchFixture {
 protected:
     void finishWithHeroRowAt(float height) {
         world.find(match::kHeroRow)->setLocalPosition({0, height, 0});
@@ -16,7 +16,7 @@ protected:
     }
 };
 
-TEST_F(EndScreenTidy, CaughtLeaderLosesItsRankingRowAtOnce) {
+TEST_F(EndLevelTest, CaughtLeaderLosesItsRankingRowAtOnce) {
     build();
     frame();
     world.destroy(hero);  // removed at the end of the frame in which the end screen starts
@@ -24,7 +24,7 @@ TEST_F(EndScreenTidy, CaughtLeaderLosesItsRankingRowAtOnce) {
     EXPECT_FALSE(exists(match::kHeroRow));
 }
 
-TEST_F(EndScreenTidy, RowStaysBelowOneAndAHalfAndGoesFromThereUp) {
+TEST_F(EndLevelTest, RowStaysBelowOneAndAHalfAndGoesFromThereUp) {
     struct Case {
         float height;
         bool stays;

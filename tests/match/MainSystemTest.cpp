@@ -25,7 +25,10 @@ TEST(MainSystemClock, ShowsMinutesAndTwoDigitSeconds) {
         EXPECT_EQ(MainSystem::clockText(c.seconds), c.text) << c.seconds;
 }
 
-TEST_F(MatchFixture, ClockLabelCountsDownAndStopsDuringHalfTime) {
+// The match-flow tests on the small match scene.
+class MainSystemTest : public MatchFixture {};
+
+TEST_F(MainSystemTest, ClockLabelCountsDownAndStopsDuringHalfTime) {
     build();
     frames(61);  // a little over one second
     EXPECT_EQ(textOf(match::kTimerLabel), "0:18");
@@ -53,7 +56,7 @@ TEST(MainSystemStart, CountsMatchesAndFirstGamesInTheProfile) {
     }
 }
 
-TEST_F(MatchFixture, StartHidesTheExtraTimeBackdropAndAsksForTheBanner) {
+TEST_F(MainSystemTest, StartHidesTheExtraTimeBackdropAndAsksForTheBanner) {
     build({.withAds = true});
     EXPECT_GT(world.find(match::kExtraTimeBackdrop)->position().y, 9000.0f);
     EXPECT_EQ(fakeAds().requests, std::vector<std::string>{"ShowBanner"});
@@ -61,7 +64,7 @@ TEST_F(MatchFixture, StartHidesTheExtraTimeBackdropAndAsksForTheBanner) {
     EXPECT_EQ(system().timer, 1.0f);
 }
 
-TEST_F(MatchFixture, FirstTapStartsTheLeaderAndDismissesTheTutorial) {
+TEST_F(MainSystemTest, FirstTapStartsTheLeaderAndDismissesTheTutorial) {
     build();
     frames(30);
     EXPECT_FALSE(crowd().StartedGame);
@@ -74,7 +77,7 @@ TEST_F(MatchFixture, FirstTapStartsTheLeaderAndDismissesTheTutorial) {
     EXPECT_FALSE(exists(match::kTutorial));
 }
 
-TEST_F(MatchFixture, TutorialStaysWhenTheLeaderIsAlreadyGone) {
+TEST_F(MainSystemTest, TutorialStaysWhenTheLeaderIsAlreadyGone) {
     build();
     world.destroy(hero);
     frame();
@@ -86,7 +89,7 @@ TEST_F(MatchFixture, TutorialStaysWhenTheLeaderIsAlreadyGone) {
 
 // ---------------------------------------------------------------- half time
 
-TEST_F(MatchFixture, HalfTimeAnnouncesThenFreezesThenOffersTheCrowd) {
+TEST_F(MainSystemTest, HalfTimeAnnouncesThenFreezesThenOffersTheCrowd) {
     build({.withAds = true});
     ASSERT_TRUE(runUntil([&] { return exists(match::kAnnouncement); }));
     EXPECT_LT(system().gameTimer, 15.0f);
@@ -123,7 +126,7 @@ TEST_F(MatchFixture, HalfTimeAnnouncesThenFreezesThenOffersTheCrowd) {
     EXPECT_LT(system().gameTimer, left - 0.9f);
 }
 
-TEST_F(MatchFixture, CrowdVideoAddsTwentyPetsAndStartsTheSecondHalf) {
+TEST_F(MainSystemTest, CrowdVideoAddsTwentyPetsAndStartsTheSecondHalf) {
     build({.withAds = true});
     crowd().countPet = 7;
     tapEmpty();
@@ -147,7 +150,7 @@ TEST_F(MatchFixture, CrowdVideoAddsTwentyPetsAndStartsTheSecondHalf) {
     EXPECT_EQ(fakeAds().count("ShowInterstitial half_time"), 0);
 }
 
-TEST_F(MatchFixture, NoCrowdButtonDoesNothingBeforeTheOfferIsOpen) {
+TEST_F(MainSystemTest, NoCrowdButtonDoesNothingBeforeTheOfferIsOpen) {
     build({.withAds = true});
     // A stray button of that name while the offer is not open.
     GameObject& stray = world.create(std::string(match::kNoCrowdButton), world.find(names::kGui));
@@ -165,7 +168,7 @@ TEST_F(MatchFixture, NoCrowdButtonDoesNothingBeforeTheOfferIsOpen) {
 
 // ---------------------------------------------------------------- end of the second half
 
-TEST_F(MatchFixture, WithoutAdsTheExtraTimeOfferIsWithdrawnInTheSameFrame) {
+TEST_F(MainSystemTest, WithoutAdsTheExtraTimeOfferIsWithdrawnInTheSameFrame) {
     build();
     playToSecondHalf();
     runToEndOfSecondHalf();
@@ -179,7 +182,7 @@ TEST_F(MatchFixture, WithoutAdsTheExtraTimeOfferIsWithdrawnInTheSameFrame) {
     EXPECT_GT(world.find(match::kTimerLabel)->position().y, 900.0f);
 }
 
-TEST_F(MatchFixture, NoVideoReadyWithdrawsTheOfferAndAsksForNothing) {
+TEST_F(MainSystemTest, NoVideoReadyWithdrawsTheOfferAndAsksForNothing) {
     build({.withAds = true, .adsReady = false});
     playToSecondHalf();
     runToEndOfSecondHalf();
@@ -188,7 +191,7 @@ TEST_F(MatchFixture, NoVideoReadyWithdrawsTheOfferAndAsksForNothing) {
     for (const std::string& r : fakeAds().requests) EXPECT_EQ(r.find("ShowRewarded"), std::string::npos) << r;
 }
 
-TEST_F(MatchFixture, ReadyVideoOffersExtraTimeWithAnEmptyingCircle) {
+TEST_F(MainSystemTest, ReadyVideoOffersExtraTimeWithAnEmptyingCircle) {
     build({.withAds = true, .adsReady = true});
     playToSecondHalf();
     const float backdropY = world.find(match::kExtraTimeBackdrop)->position().y;
@@ -208,7 +211,7 @@ TEST_F(MatchFixture, ReadyVideoOffersExtraTimeWithAnEmptyingCircle) {
     EXPECT_EQ(system().continues, 0);
 }
 
-TEST_F(MatchFixture, ExtraTimeVideoRestartsTheClockThenEndsWithoutAnotherOffer) {
+TEST_F(MainSystemTest, ExtraTimeVideoRestartsTheClockThenEndsWithoutAnotherOffer) {
     build({.withAds = true, .adsReady = true});
     playToSecondHalf();
     runToEndOfSecondHalf();
@@ -239,7 +242,7 @@ TEST_F(MatchFixture, ExtraTimeVideoRestartsTheClockThenEndsWithoutAnotherOffer) 
     EXPECT_EQ(fakeAds().count("ShowRewarded 1"), 1);
 }
 
-TEST_F(MatchFixture, NoThanksEndsTheMatchAtOnce) {
+TEST_F(MainSystemTest, NoThanksEndsTheMatchAtOnce) {
     build({.withAds = true, .adsReady = true});
     playToSecondHalf();
     runToEndOfSecondHalf();
@@ -276,7 +279,7 @@ TEST(MainSystemFinish, PaysAQuarterOfTheScoreAndRaisesTheBestCrowdOnlyUpward) {
     }
 }
 
-TEST_F(MatchFixture, DoubleRewardPaysAgainShowsTwiceAndReturnsToTheMenu) {
+TEST_F(MainSystemTest, DoubleRewardPaysAgainShowsTwiceAndReturnsToTheMenu) {
     store.setInt(profile::kGold, 1000);
     build({.withAds = true});
     crowd().scoreAll = 1003;
@@ -293,7 +296,7 @@ TEST_F(MatchFixture, DoubleRewardPaysAgainShowsTwiceAndReturnsToTheMenu) {
     EXPECT_EQ(world.activeScene(), "menu");
 }
 
-TEST_F(MatchFixture, DoubleRewardNeverWrapsTheGold) {
+TEST_F(MainSystemTest, DoubleRewardNeverWrapsTheGold) {
     const int32_t top = std::numeric_limits<int32_t>::max();
     store.setInt(profile::kGold, top - 300);
     build();
@@ -306,7 +309,7 @@ TEST_F(MatchFixture, DoubleRewardNeverWrapsTheGold) {
     EXPECT_EQ(textOf(match::kYourCoins), "1000");
 }
 
-TEST_F(MatchFixture, HeightFiveRunsTheDoubleRewardAtAnyStage) {
+TEST_F(MainSystemTest, HeightFiveRunsTheDoubleRewardAtAnyStage) {
     store.setInt(profile::kGold, 40);
     build();
     frames(10);
@@ -317,7 +320,7 @@ TEST_F(MatchFixture, HeightFiveRunsTheDoubleRewardAtAnyStage) {
     EXPECT_EQ(store.getInt(profile::kGold), 40);  // nothing earned yet, nothing doubled
 }
 
-TEST_F(MatchFixture, HeightOneIsIgnoredUntilAPeriodHasRunOut) {
+TEST_F(MainSystemTest, HeightOneIsIgnoredUntilAPeriodHasRunOut) {
     build({.withAds = true, .adsReady = true});
     tapEmpty();
     world.find(names::kMainSystem)->setPosition({0, 1, 0});
@@ -327,7 +330,7 @@ TEST_F(MatchFixture, HeightOneIsIgnoredUntilAPeriodHasRunOut) {
     EXPECT_EQ(world.find(names::kMainSystem)->position().y, 1.0f);
 }
 
-TEST_F(MatchFixture, CaughtInTheFirstHalfEndsTheMatchWithoutHalfTime) {
+TEST_F(MainSystemTest, CaughtInTheFirstHalfEndsTheMatchWithoutHalfTime) {
     build();
     tapEmpty();
     frames(60);
@@ -342,7 +345,7 @@ TEST_F(MatchFixture, CaughtInTheFirstHalfEndsTheMatchWithoutHalfTime) {
     EXPECT_GT(world.find(match::kTimerLabel)->position().y, 900.0f);
 }
 
-TEST_F(MatchFixture, MenuButtonRestoresTimeAndLoadsTheMenu) {
+TEST_F(MainSystemTest, MenuButtonRestoresTimeAndLoadsTheMenu) {
     build({.withAds = true});
     playToSecondHalf();
     runToEndOfSecondHalf();
@@ -356,7 +359,7 @@ TEST_F(MatchFixture, MenuButtonRestoresTimeAndLoadsTheMenu) {
     EXPECT_EQ(fakeAds().count("ShowInterstitial to_main_menu"), 1);
 }
 
-TEST_F(MatchFixture, WithoutAdsEveryRequestIsSkippedAndTheMatchEndsNormally) {
+TEST_F(MainSystemTest, WithoutAdsEveryRequestIsSkippedAndTheMatchEndsNormally) {
     store.setInt(profile::kGold, 10);
     build();
     crowd().scoreAll = 800;
@@ -379,7 +382,7 @@ Params ownParameters(const MatchEventLog::Event& e) {
     return Params(e.parameters.begin() + 2, e.parameters.end());  // after the device id and time stamp
 }
 
-TEST_F(MatchFixture, ReportsTheStartWithTheRaisedMatchCount) {
+TEST_F(MainSystemTest, ReportsTheStartWithTheRaisedMatchCount) {
     store.setInt(profile::kNumLvlPlayer, 41);
     build();
     const auto* start = analytics.last("level_start");
@@ -395,7 +398,7 @@ TEST_F(MatchFixture, ReportsTheStartWithTheRaisedMatchCount) {
                                              {"level_type", "normal"}}));
 }
 
-TEST_F(MatchFixture, ReportsTheFinishWithPlayTimeProgressAndContinue) {
+TEST_F(MainSystemTest, ReportsTheFinishWithPlayTimeProgressAndContinue) {
     struct Case {
         float playSeconds;
         int continued;
@@ -427,7 +430,7 @@ TEST_F(MatchFixture, ReportsTheFinishWithPlayTimeProgressAndContinue) {
     }
 }
 
-TEST_F(MatchFixture, PlayTimeCountsOnlyUnfrozenTime) {
+TEST_F(MainSystemTest, PlayTimeCountsOnlyUnfrozenTime) {
     build();
     playToSecondHalf();
     runToEndOfSecondHalf();
@@ -438,7 +441,7 @@ TEST_F(MatchFixture, PlayTimeCountsOnlyUnfrozenTime) {
 
 // ---------------------------------------------------------------- boosts
 
-TEST_F(MatchFixture, BoostsDropFirstFrameThenEveryThreeToFiveSecondsNearASpawnPoint) {
+TEST_F(MainSystemTest, BoostsDropFirstFrameThenEveryThreeToFiveSecondsNearASpawnPoint) {
     build();
     frame();
     EXPECT_EQ(boostCount(), 1);
@@ -467,7 +470,7 @@ TEST_F(MatchFixture, BoostsDropFirstFrameThenEveryThreeToFiveSecondsNearASpawnPo
     });
 }
 
-TEST_F(MatchFixture, NoBoostsDropWhileTheFieldIsFrozen) {
+TEST_F(MainSystemTest, NoBoostsDropWhileTheFieldIsFrozen) {
     build();
     ASSERT_TRUE(runUntil([&] { return exists(kPauseScreen); }));
     frame();

@@ -18,7 +18,7 @@ TEST(YourPlaceLabel, ExactRowHeightsNameTheFirstSixPlaces) {
 }
 
 // The end screen's place label, shown after the board placed the player's row.
-class EndScreenPlace : public MatchFixture {
+class YourPlaceEndScreenTest : public MatchFixture {
 protected:
     std::string placeShown() {
         GameObject* label = world.find("t_place").get();
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(EndScreenPlace, ShowsThePlaceOfTheLastRefreshReportsItOnceAndGoes) {
+TEST_F(YourPlaceEndScreenTest, ShowsThePlaceOfTheLastRefreshReportsItOnceAndGoes) {
     build();
     finishWithHeroRowAt(-0.5f);
     EXPECT_EQ(placeShown(), "2nd");
@@ -46,13 +46,13 @@ TEST_F(EndScreenPlace, ShowsThePlaceOfTheLastRefreshReportsItOnceAndGoes) {
     EXPECT_EQ(analytics.count("gp_ss-place"), 2);
 }
 
-TEST_F(EndScreenPlace, SeventhPlaceOrACaughtLeaderShowsADash) {
+TEST_F(YourPlaceEndScreenTest, SeventhPlaceOrACaughtLeaderShowsADash) {
     build();
     finishWithHeroRowAt(-3.0f);
     EXPECT_EQ(placeShown(), "-");
 }
 
-TEST_F(EndScreenPlace, CaughtLeaderShowsADashWhateverTheRow) {
+TEST_F(YourPlaceEndScreenTest, CaughtLeaderShowsADashWhateverTheRow) {
     build();
     frame();
     // As a clash does it: the end screen first, then the leader's removal, both before the
@@ -62,7 +62,7 @@ TEST_F(EndScreenPlace, CaughtLeaderShowsADashWhateverTheRow) {
     EXPECT_EQ(placeShown(), "-");
 }
 
-TEST_F(EndScreenPlace, MissingRankingRowShowsADash) {
+TEST_F(YourPlaceEndScreenTest, MissingRankingRowShowsADash) {
     build();
     world.destroy(world.find(match::kHeroRow));
     frame();

@@ -18,11 +18,11 @@ namespace hr::test {
 namespace {
 
 // Ten leaders (crowds that skip their own set-up) and the board's ten rows, "numHero" first.
-class RankingBoard : public ::testing::Test {
+class guiRankSystemTest : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
-    RankingBoard() : world(3), driver(world, kDt) { world.setStore(&store); }
+    guiRankSystemTest() : world(3), driver(world, kDt) { world.setStore(&store); }
 
     void build(const std::array<int, 10>& pets) {
         world.buildBatch([&] {
@@ -63,7 +63,7 @@ protected:
     ObjectRef boardRef;
 };
 
-TEST_F(RankingBoard, BiggestCrowdFirstTiesToTheLowerIndex) {
+TEST_F(guiRankSystemTest, BiggestCrowdFirstTiesToTheLowerIndex) {
     build({12, 30, 30, 5, 0, 0, 0, 0, 0, 0});
     rank().GetData();
     // Index 1 then 2 (30 each), 0 (12), 3 (5), then the pet-less leaders by index.
@@ -79,7 +79,7 @@ TEST_F(RankingBoard, BiggestCrowdFirstTiesToTheLowerIndex) {
     EXPECT_EQ(child(4, "count"), "0");  // a present leader with no pets still shows its row
 }
 
-TEST_F(RankingBoard, GoneLeadersLoseTheirRowsAndTheLiveRowsCloseUp) {
+TEST_F(guiRankSystemTest, GoneLeadersLoseTheirRowsAndTheLiveRowsCloseUp) {
     build({4, 3, 2, 1, 1, 1, 1, 50, 1, 1});
     rank().GetData();
     ASSERT_EQ(height(7), 0.0f);
@@ -108,7 +108,7 @@ TEST_F(RankingBoard, GoneLeadersLoseTheirRowsAndTheLiveRowsCloseUp) {
     EXPECT_EQ(child(7, "count"), "0");
 }
 
-TEST_F(RankingBoard, RowsTakeTheCrowdColourAndAtMostElevenCharactersOfTheName) {
+TEST_F(guiRankSystemTest, RowsTakeTheCrowdColourAndAtMostElevenCharactersOfTheName) {
     build({1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
     struct Case {
         int index;
@@ -130,7 +130,7 @@ TEST_F(RankingBoard, RowsTakeTheCrowdColourAndAtMostElevenCharactersOfTheName) {
     EXPECT_EQ(child(5, "name"), "");  // a gone leader's row is left alone
 }
 
-TEST_F(RankingBoard, RefreshesAboutOnceASecondOfGameTimeAndCrownFollowsTheLeader) {
+TEST_F(guiRankSystemTest, RefreshesAboutOnceASecondOfGameTimeAndCrownFollowsTheLeader) {
     build({1, 2, 3, 4, 5, 6, 7, 8, 9, 20});
     driver.runFrames(59);
     EXPECT_EQ(height(9), 7.0f);

@@ -83,7 +83,7 @@ TEST(MenuTables, AchievementsAndCalendar) {
     EXPECT_FALSE(menu::calendarDay(8).skin);
 }
 
-TEST(MenuProfile, SumsHoldInsideThe32BitRange) {
+TEST(MenuTablesProfileTest, SumsHoldInsideThe32BitRange) {
     EXPECT_EQ(menu::saturatedSum(kMax, 1), kMax);
     EXPECT_EQ(menu::saturatedSum(kMax - 10, 7000), kMax);
     EXPECT_EQ(menu::saturatedSum(kMin, -1), kMin);

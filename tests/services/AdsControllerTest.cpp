@@ -55,9 +55,9 @@ struct AdsWorld {
 
 // ---------------------------------------------------------------- the shipped match scene
 
-class AdsMatchTest : public ::testing::Test, public AdsWorld {
+class AdsControllerMatchTest : public ::testing::Test, public AdsWorld {
 protected:
-    AdsMatchTest() : AdsWorld(testNetwork()) {}
+    AdsControllerMatchTest() : AdsWorld(testNetwork()) {}
 
     // "ADS" made the way the first scene makes it, then the match, shortened to 6 s.
     void startMatch() {
@@ -115,7 +115,7 @@ protected:
     }
 };
 
-TEST_F(AdsMatchTest, TheMatchShowsTheBannerLoadedAtStartUp) {
+TEST_F(AdsControllerMatchTest, TheMatchShowsTheBannerLoadedAtStartUp) {
     startMatch();
     frames(20);
     EXPECT_EQ(network.counts().bannerLoads, 1);
@@ -126,7 +126,7 @@ TEST_F(AdsMatchTest, TheMatchShowsTheBannerLoadedAtStartUp) {
     EXPECT_TRUE(network.view().bannerShown == false);
 }
 
-TEST_F(AdsMatchTest, ExtraTimeVideoAddsTheTimeOnceAndGameTimeStandsStillWhileItShows) {
+TEST_F(AdsControllerMatchTest, ExtraTimeVideoAddsTheTimeOnceAndGameTimeStandsStillWhileItShows) {
     startMatch();
     playToExtraTimeOffer();
     const float halfTime = system().halfTime;
@@ -154,9 +154,9 @@ TEST_F(AdsMatchTest, ExtraTimeVideoAddsTheTimeOnceAndGameTimeStandsStillWhileItS
     EXPECT_EQ(system().continues, 1);
 }
 
-class AdsOrderTest : public AdsMatchTest, public ::testing::WithParamInterface<bool> {};
+class AdsControllerOrderTest : public AdsControllerMatchTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(AdsOrderTest, DoubleGoldPaysTheMatchGoldOnceMore) {
+TEST_P(AdsControllerOrderTest, DoubleGoldPaysTheMatchGoldOnceMore) {
     network.settings().rewardBeforeClose = GetParam();
     game.store.setInt(profile::kGold, 100);
     startMatch();
@@ -173,12 +173,12 @@ TEST_P(AdsOrderTest, DoubleGoldPaysTheMatchGoldOnceMore) {
     EXPECT_EQ(controller().paramReward, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EitherOrder, AdsOrderTest, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(EitherOrder, AdsControllerOrderTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "GrantedThenClosed" : "ClosedThenGranted";
                          });
 
-TEST_F(AdsMatchTest, HalfTimeCrowdVideoStartsTheSecondHalfWithTwentyMorePets) {
+TEST_F(AdsControllerMatchTest, HalfTimeCrowdVideoStartsTheSecondHalfWithTwentyMorePets) {
     startMatch();
     playToCrowdOffer();
     frames(30);  // the starting pets are all out
@@ -194,7 +194,7 @@ TEST_F(AdsMatchTest, HalfTimeCrowdVideoStartsTheSecondHalfWithTwentyMorePets) {
     EXPECT_EQ(heroPetsOnField(), hero().countPet);
 }
 
-TEST_F(AdsMatchTest, AVideoClosedBeforeItsEndPaysNothingAndKeepsItsCode) {
+TEST_F(AdsControllerMatchTest, AVideoClosedBeforeItsEndPaysNothingAndKeepsItsCode) {
     network.settings().autoCloseSeconds = 0.4f;  // before the 1 s video ends
     startMatch();
     playToExtraTimeOffer();
@@ -208,7 +208,7 @@ TEST_F(AdsMatchTest, AVideoClosedBeforeItsEndPaysNothingAndKeepsItsCode) {
     EXPECT_EQ(network.counts().videosRewarded, 0);
 }
 
-TEST_F(AdsMatchTest, NoVideoReadyWithdrawsTheExtraTimeOffer) {
+TEST_F(AdsControllerMatchTest, NoVideoReadyWithdrawsTheExtraTimeOffer) {
     network.settings().fillRate = 0;
     startMatch();
     playToCrowdOffer();
@@ -220,7 +220,7 @@ TEST_F(AdsMatchTest, NoVideoReadyWithdrawsTheExtraTimeOffer) {
 
 // ---------------------------------------------------------------- one controller for the run
 
-TEST_F(AdsMatchTest, OneControllerServesEveryScene) {
+TEST_F(AdsControllerMatchTest, OneControllerServesEveryScene) {
     startMatch();
     frames(30);
     ObjectRef first = world.find(names::kAds);
@@ -249,7 +249,7 @@ TEST_F(AdsMatchTest, OneControllerServesEveryScene) {
     EXPECT_EQ(first->get<ads_go>()->loads, 1);
 }
 
-TEST(AdsRedirectTest, ARedirectSceneLoadsOnceOnTheFirstFrame) {
+TEST(AdsControllerRedirectTest, ARedirectSceneLoadsOnceOnTheFirstFrame) {
     AdsWorld run;
     int loadsOfMenu = 0;
     run.world.registerScene("menu", [&](World&) { ++loadsOfMenu; });

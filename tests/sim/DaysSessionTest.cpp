@@ -15,7 +15,7 @@ int64_t numberAfter(const std::string& json, const std::string& key) {
     return std::stoll(m[1]);
 }
 
-TEST(SimulatedDevice, DaysOfTheMonthFollowTheCalendar) {
+TEST(DaysSessionDeviceTest, DaysOfTheMonthFollowTheCalendar) {
     SimulatedDevice d;
     EXPECT_EQ(d.localDayOfMonth(), 28);
     const int expected[] = {28, 29, 30, 31, 1, 2, 3, 4};

@@ -90,14 +90,14 @@ struct Damage {
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 // Each kind of damage, once alone and once with companion files lying beside it.
-class DamagedProfileTest : public ProfileStoreFactoryTest,
-                           public ::testing::WithParamInterface<std::tuple<Damage, bool>> {
+class ProfileStoreFactoryDamagedTest : public ProfileStoreFactoryTest,
+                                       public ::testing::WithParamInterface<std::tuple<Damage, bool>> {
 protected:
     const Damage& damage() const { return std::get<0>(GetParam()); }
     bool withCompanions() const { return std::get<1>(GetParam()); }
 };
 
-TEST_P(DamagedProfileTest, IsMovedAsideWithItsBytesAndAnEmptyProfileStarts) {
+TEST_P(ProfileStoreFactoryDamagedTest, IsMovedAsideWithItsBytesAndAnEmptyProfileStarts) {
     fs::create_directories(dataDir());
     damage().make(profileFile());
     const std::string original = readBytes(profileFile());
@@ -130,7 +130,7 @@ TEST_P(DamagedProfileTest, IsMovedAsideWithItsBytesAndAnEmptyProfileStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, DamagedProfileTest,
+    Kinds, ProfileStoreFactoryDamagedTest,
     ::testing::Combine(
         ::testing::Values(Damage{"GarbageBytes",
                                  [](const fs::path& file) {
@@ -342,7 +342,7 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST(DefaultDataDirTest, FollowsTheXdgRules) {
+TEST(ProfileStoreFactoryDataDirTest, FollowsTheXdgRules) {
     struct Case {
         std::optional<std::string> xdgDataHome;
         std::optional<std::string> home;
