@@ -5,15 +5,12 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "support/VecCompare.h"
 
 namespace hr {
 namespace {
 
-void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::expectNear;
 
 TEST(TransformTest, WorldAndLocalPoseThroughParents) {
     World w;
