@@ -4,8 +4,8 @@
 
 #include "match/MatchNames.h"
 #include "platform/render/Text.h"
-#include "scenes/ShippedMatch.h"
 #include "state/ProfileKeys.h"
+#include "support/ShippedMatch.h"
 
 namespace hr::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "scenes/ShippedMatch.h"
+#include "support/ShippedMatch.h"
 
 namespace hr::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/audio/AudioSource.h"
-#include "scenes/ShippedMatch.h"
+#include "support/ShippedMatch.h"
 
 namespace hr::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "scenes/GameScene.h"
-#include "scenes/ShippedMatch.h"
+#include "support/ShippedMatch.h"
 
 namespace hr::test {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "match/guiRankSystem.h"
 #include "platform/render/Text.h"
-#include "scenes/ShippedMatch.h"
+#include "support/ShippedMatch.h"
 
 namespace hr::test {
 namespace {
