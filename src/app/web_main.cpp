@@ -156,6 +156,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* herd_inspect(const char* objectName)
 }
 
 int main() {
+    if (hr::IndexedDbStore::heldByAnotherTab()) {
+        hr::WebApp::refuse(
+            "Herd Rush is open in another tab. Play on there, or close it and reload this page.");
+        return 0;
+    }
     theGame = new WebGame();
     build(*theGame);
     if (!hr::WebApp::start(*theGame->world)) return 1;

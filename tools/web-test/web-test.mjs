@@ -4,6 +4,7 @@
 // Checks, each a line "ok ..." or "FAIL ...":
 //   - the page loads and draws its first frame without a console error;
 //   - the first scene opens the menu, and a tap on "PLAY" starts a match;
+//   - a second tab on the same profile plays nothing and says so;
 //   - the match waits with "TAP TO START", the leader standing, until a tap;
 //   - a touch drag steers the leader: it moves the way the finger went (right, then up the screen);
 //   - the sound starts with the first touch and the game's mix is not silent;
@@ -275,17 +276,9 @@ async function tapObject(page, session, name) {
   return `${name} at ${at.x.toFixed(0)},${at.y.toFixed(0)}`;
 }
 
-const found = (page, name) =>
-  page.evaluate((n) => JSON.parse(Module.ccall('herd_inspect', 'string', ['string'], [n])).found, name);
-
-// From the menu (after a caught leader the match's end leads elsewhere; the page is reloaded
-// then), a tap on "PLAY"; when a rewarded video is ready the menu first offers a bigger crowd for
-// watching it, which "b_nocrowd" declines. True once the match scene runs.
+// From the menu, a tap on "PLAY"; when a rewarded video is ready the menu first offers a bigger
+// crowd for watching it, which "b_nocrowd" declines. True once the match scene runs.
 async function startMatch(page, session) {
-  if (!(await found(page, 'b_play'))) {
-    await page.reload();
-    await waitForFirstFrame(page);
-  }
   await page.waitForFunction(() => JSON.parse(Module.ccall('herd_inspect', 'string', ['string'], ['b_play'])).found,
                              null, { timeout: kFrameTimeoutMs, polling: 100 });
   const taps = [await tapObject(page, session, 'b_play')];
@@ -348,41 +341,70 @@ async function playMatch(page, session) {
   };
 }
 
-async function firstVisit(url, userDataDir) {
+// Opens the game on a fresh phone and waits for its menu; with `report`, checks the page, the menu
+// and a second tab on the way.
+async function openToMenu(url, userDataDir, report) {
   const phone = await openPhone(userDataDir);
   const { page, errors } = phone;
   const session = await phone.context.newCDPSession(page);
-  try {
-    await page.goto(url);
-    const firstFrameMs = await waitForFirstFrame(page);
-    console.log(`first frame after ${Math.round(firstFrameMs)} ms`);
-    const size = await page.evaluate(() => {
-      const c = document.getElementById('canvas');
-      return { w: c.width, h: c.height, scrollable: document.documentElement.scrollHeight > innerHeight };
-    });
-    check(size.w === kPhone.width * kPixelRatio && size.h === kPhone.height * kPixelRatio,
-          'the canvas has one pixel per device pixel', `${size.w}x${size.h}`);
-    check(!size.scrollable, 'the page does not scroll');
-    check(errors.length === 0, 'the page loads and draws without console errors', errors.join(' | '));
+  await page.goto(url);
+  const firstFrameMs = await waitForFirstFrame(page);
+  console.log(`first frame after ${Math.round(firstFrameMs)} ms`);
+  const size = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { w: c.width, h: c.height, scrollable: document.documentElement.scrollHeight > innerHeight };
+  });
+  // The first scene opens the menu; a tap on "PLAY" starts a match.
+  await page.waitForFunction(() => JSON.parse(Module.ccall('herd_inspect', 'string', ['string'], ['b_play'])).found,
+                             null, { timeout: kFrameTimeoutMs, polling: 100 });
+  await waitFrames(page, 5);
+  if (!report) return { phone, page, errors, session, firstFrameMs };
 
-    // The first scene opens the menu; a tap on "PLAY" starts a match.
-    await page.waitForFunction(() => JSON.parse(Module.ccall('herd_inspect', 'string', ['string'], ['b_play'])).found,
-                               null, { timeout: kFrameTimeoutMs, polling: 100 });
-    await waitFrames(page, 5);
-    mkdirSync(shotDir, { recursive: true });
-    await page.screenshot({ path: join(shotDir, 'web-menu-390x844@3.png') });
-    check(errors.length === 0, 'the menu shows without console errors', errors.join(' | '));
+  check(size.w === kPhone.width * kPixelRatio && size.h === kPhone.height * kPixelRatio,
+        'the canvas has one pixel per device pixel', `${size.w}x${size.h}`);
+  check(!size.scrollable, 'the page does not scroll');
+  mkdirSync(shotDir, { recursive: true });
+  await page.screenshot({ path: join(shotDir, 'web-menu-390x844@3.png') });
+  check(errors.length === 0, 'the page loads and shows the menu without console errors', errors.join(' | '));
 
-    // A rival crowd or the farmer may catch the leader before the drags are done: that is the
-    // game, not a fault, so the match is played again on a reloaded page, a few times at most.
-    let played = null;
-    for (let attempt = 1; attempt <= kMatchAttempts && !played; attempt++) {
-      if (attempt > 1) console.log('the leader was caught before the drags were done; playing a new match');
-      const menu = await startMatch(page, session);
-      if (attempt === 1 || !menu.started) check(menu.started, 'a tap on "PLAY" in the menu starts a match', menu.detail);
-      if (!menu.started) break;
-      played = await playMatch(page, session);
+  // A second tab of the game on the same profile plays nothing and says why.
+  const second = await phone.context.newPage();
+  await second.goto(url);
+  await second.waitForFunction(() => typeof HerdWeb !== 'undefined' && (HerdWeb.storeState !== 'ok' || HerdWeb.frames > 0),
+                               null, { timeout: kFirstFrameTimeoutMs, polling: 100 });
+  await second.waitForTimeout(500);
+  const other = await second.evaluate(() => ({
+    state: HerdWeb.storeState, frames: HerdWeb.frames, writes: HerdWeb.writesSent,
+    says: (document.getElementById('status') || {}).textContent || '',
+  }));
+  await second.close();
+  check(other.state === 'in-use' && other.frames === 0 && other.writes === 0 && /another tab/.test(other.says),
+        'a second tab on the same profile plays nothing and says so', JSON.stringify(other));
+  return { phone, page, errors, session, firstFrameMs };
+}
+
+// Returns the phone's profile folder, for the visit after the browser restarts.
+async function firstVisit(url, scratch) {
+  // A rival crowd or the farmer may catch the leader before the drags are done: that is the
+  // game, not a fault, so a new phone (a fresh profile, the same first menu) plays again, a few
+  // times at most.
+  let opened = null;
+  let played = null;
+  let userDataDir = '';
+  for (let attempt = 1; attempt <= kMatchAttempts && !played; attempt++) {
+    if (opened) {
+      console.log('the leader was caught before the drags were done; a new phone plays a new match');
+      await opened.phone.context.close();
     }
+    userDataDir = join(scratch, `phone-${attempt}`);
+    opened = await openToMenu(url, userDataDir, attempt === 1);
+    const menu = await startMatch(opened.page, opened.session);
+    if (attempt === 1 || !menu.started) check(menu.started, 'a tap on "PLAY" in the menu starts a match', menu.detail);
+    if (!menu.started) break;
+    played = await playMatch(opened.page, opened.session);
+  }
+  const { phone, page, errors } = opened;
+  try {
     if (!played) {
       check(false, 'a match lasts long enough to steer', `the leader was caught ${kMatchAttempts} times`);
     } else {
@@ -456,7 +478,7 @@ async function firstVisit(url, userDataDir) {
           differences(written, reloaded));
     const final = await settledProfile(page);
     check(errors.length === 0, 'no console errors over the visit', errors.join(' | '));
-    return { written: final, firstFrameMs };
+    return { written: final, userDataDir };
   } finally {
     await phone.context.close();
   }
@@ -539,9 +561,8 @@ async function main() {
   const scratch = mkdtempSync(join(tmpdir(), 'herdrush-web-test-'));
   try {
     console.log(`serving ${buildDir} at ${url}`);
-    const profileDir = join(scratch, 'phone');
-    const { written } = await firstVisit(url, profileDir);
-    await secondVisit(url, profileDir, written);
+    const { written, userDataDir } = await firstVisit(url, scratch);
+    await secondVisit(url, userDataDir, written);
     await damagedVisit(url, join(scratch, 'damaged'));
   } finally {
     server.close();

@@ -28,6 +28,7 @@ EM_JS(void, herd_js_store_commit, (), {
     if (batch.length) HerdWeb.writeBatch(batch);
 });
 EM_JS(int, herd_js_store_lost, (), { return HerdWeb.writesLost; });
+EM_JS(int, herd_js_store_in_use, (), { return HerdWeb.storeState == "in-use" ? 1 : 0; });
 // NOLINTEND
 
 namespace hr {
@@ -89,5 +90,7 @@ void IndexedDbStore::send() {
 }
 
 bool IndexedDbStore::writesLost() const { return herd_js_store_lost() > 0; }
+
+bool IndexedDbStore::heldByAnotherTab() { return herd_js_store_in_use() != 0; }
 
 }  // namespace hr

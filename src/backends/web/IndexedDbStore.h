@@ -32,6 +32,9 @@ public:
 
     // Whether writes reach the database at all (false: this visit's profile is in memory only).
     bool persistent() const { return persistent_; }
+    // True when another tab of the game holds the profile: this page must not play on it (the page
+    // then read nothing and opened no database).
+    static bool heldByAnotherTab();
 
 private:
     void send();  // the pending writes, as one transaction

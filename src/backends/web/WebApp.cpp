@@ -21,6 +21,7 @@
 
 // NOLINTBEGIN: the page's side (src/backends/web/herdrush_page.js).
 EM_JS(void, herd_js_first_frame, (), { HerdWeb.firstFrame(); });
+EM_JS(void, herd_js_show_status, (const char* text), { HerdWeb.showStatus(UTF8ToString(text)); });
 EM_JS(void, herd_js_count_frame, (double ms), {
     HerdWeb.frames++;
     HerdWeb.frameMsTotal += ms;
@@ -342,6 +343,8 @@ void Page::frame() {
 }
 
 }  // namespace
+
+void WebApp::refuse(const char* text) { herd_js_show_status(text); }
 
 bool WebApp::start(World& world) {
     // Lines of the engine's log go to the console: errors as errors, the debug lines at the

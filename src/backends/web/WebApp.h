@@ -12,6 +12,8 @@ public:
     // Starts the frame loop on `world`, which must outlive the page. Returns false (after one
     // line on the console) when the page can give no WebGL 2 context; the game cannot run then.
     static bool start(World& world);
+    // Shows `text` on the page in place of the game, which does not start.
+    static void refuse(const char* text);
 };
 
 }  // namespace hr

@@ -103,8 +103,33 @@ var HerdWeb = {
     });
   },
 
-  // Runs before main(): holds the start until the profile is read (or known to be unreadable).
+  // One tab at a time plays on the profile, as one program at a time does on the desktop: two
+  // tabs writing the same profile from their own copies would undo each other's changes. The
+  // lock is held for the page's life; without the Web Locks API the page plays unguarded.
+  holdProfile: function () {
+    if (typeof navigator === 'undefined' || !navigator.locks || !navigator.locks.request) return Promise.resolve(true);
+    return new Promise(function (resolve) {
+      navigator.locks.request('herdrush-profile', {ifAvailable: true}, function (lock) {
+        resolve(!!lock);
+        if (lock) return new Promise(function () {});  // never released: the page holds it
+      }).catch(function () { resolve(true); });
+    });
+  },
+
+  // Runs before main(): holds the start until the profile is read (or known to be unreadable, or
+  // held by another tab).
   startStore: function () {
+    return HerdWeb.holdProfile().then(function (held) {
+      if (!held) {
+        HerdWeb.storeState = 'in-use';
+        console.warn('STORE: the profile is in use by another tab of the game; this one plays nothing');
+        return;
+      }
+      return HerdWeb.openProfile();
+    });
+  },
+
+  openProfile: function () {
     return HerdWeb.openDatabase()
       .then(function (db) {
         HerdWeb.db = db;
@@ -125,6 +150,13 @@ var HerdWeb = {
         console.error('STORE: the saved profile cannot be opened (' + (e && e.message ? e.message : e) +
                       '); it is left as it is, and this visit\'s profile is kept in memory only');
       });
+  },
+
+  // A line on the page where the game would be, for a game that does not start.
+  showStatus: function (text) {
+    var status = document.getElementById('status') || document.body.appendChild(document.createElement('div'));
+    status.id = 'status';
+    status.textContent = text;
   },
 
   // One batch of writes, [[key, isInt, value], ...], as one transaction.
