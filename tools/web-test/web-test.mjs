@@ -13,6 +13,7 @@
 //   - a screenshot of the running match is saved and holds hundreds of colours (and one of the
 //     menu is saved beside it);
 //   - the connectivity probe reaches the page's own server through fetch();
+//   - analytics events go to the console and the database;
 //   - the profile the first visit wrote is there after a reload, and after the browser restarts;
 //   - a damaged profile: the game starts empty, the console says so, the old records are kept.
 // Ends with "N passed, N failed"; the exit status is 1 when anything failed.
@@ -467,6 +468,26 @@ async function firstVisit(url, scratch) {
     const fetches = await page.evaluate(() => HerdWeb.fetches);
     check(fetches.some((f) => f.url.startsWith(origin) && f.completed && f.status === 200),
           "the connectivity probe reaches the page's own server through fetch()", JSON.stringify(fetches));
+
+    // Analytics events: a JSON line each on the console and a record each in the database.
+    const events = await page.evaluate(
+      () =>
+        new Promise((done) => {
+          const open = indexedDB.open('herdrush');
+          open.onsuccess = () => {
+            const request = open.result.transaction('events').objectStore('events').getAll();
+            request.onsuccess = () => {
+              open.result.close();
+              done(request.result);
+            };
+          };
+        }),
+    );
+    const consoleEvents = phone.lines.filter((l) => l.startsWith('log: ANALYTICS: {"name": '));
+    const parsed = events.map((e) => { try { return JSON.parse(e).name; } catch { return null; } });
+    check(events.length > 0 && consoleEvents.length >= events.length && parsed.every((n) => typeof n === 'string'),
+          'analytics events go to the console and the database as JSON lines',
+          `${events.length} stored, ${consoleEvents.length} on the console, first ${parsed[0]}`);
 
     const written = await settledProfile(page);
     check(Object.keys(written).length > 0, 'the first visit wrote the profile', `${Object.keys(written).length} entries`);
