@@ -516,8 +516,8 @@ void GlRenderer::clearTarget(const Camera& cam, bool firstCamera) {
 
 GlRenderer::CameraView GlRenderer::cameraView(const Camera& cam) {
     const GameObject& camObj = cam.gameObject();
-    return {cam.viewProjectionMatrix(), camObj.position(), camObj.forward(), cam.cullingMask,
-            cam.orthographic};
+    return {cam.viewProjectionMatrix(), cam.frustum(),   camObj.position(),
+            camObj.forward(),           cam.cullingMask, cam.orthographic};
 }
 
 void GlRenderer::collectRenderers(World& world, const CameraView& view) {
@@ -526,9 +526,14 @@ void GlRenderer::collectRenderers(World& world, const CameraView& view) {
     quadVertices_.clear();
     quadItems_.clear();
     uint32_t order = 0;
-    for (Renderer* r : world.render().renderers()) {
-        if (!r || !r->isVisible() || !r->isActiveAndEnabled()) continue;
+    RenderWorld& rw = world.render();
+    // Each camera culls for itself: only renderers of active objects, on its layers, whose bounds
+    // reach into its view.
+    for (uint32_t slot : rw.liveSlots()) {
+        Renderer* r = rw.renderers()[slot];
+        if (!r || !r->isActiveAndEnabled()) continue;
         if (!(view.cullingMask & (1u << (r->gameObject().layer() & 31)))) continue;
+        if (!view.frustum.intersects(rw.boundsOf(*r))) continue;
         ++order;
         visitRenderer(*r, Overloaded{
                               [&](const MeshRenderer& m) { collectMesh(world, m, view); },

@@ -13,6 +13,7 @@
 #include "backends/sdl/FontAtlas.h"
 #include "backends/sdl/TextShaper.h"
 #include "platform/render/AtlasPacker.h"
+#include "platform/render/Camera.h"
 #include "platform/render/InstanceBatching.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Sprite.h"
@@ -79,6 +80,7 @@ private:
     // What every pass of one camera needs to know about it.
     struct CameraView {
         Mat4 viewProj;
+        Frustum frustum;
         Vec3 position, forward;
         uint32_t cullingMask;
         bool orthographic;

@@ -69,12 +69,17 @@ void GameObject::setParent(ObjectRef parent, bool keepWorldPose) {
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
+    const uint32_t versionBefore = poseVersion();
     if (GameObject* old = parent_) {
         auto& siblings = old->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), ref()), siblings.end());
         old->hasChildren_ = !siblings.empty();
     }
     parent_ = newParent;
+    // Under other parents the sum of counts starts from theirs: the own count is set so that the
+    // sum moves on by one from where it was, for this object and everything under it.
+    poseVersion_ += versionBefore + 1 - poseVersion();
+    cachedPoseValid_ = false;
     if (newParent) {
         newParent->children_.push_back(ref());
         newParent->hasChildren_ = true;
@@ -115,23 +120,16 @@ void GameObject::setLocalScale(const Vec3& s) {
     markPoseChanged();
 }
 
-void GameObject::markPoseChanged() {
-    ++poseVersion_;
-    // Children carry the change with them, so a reader compares one number, not the whole chain.
-    if (!hasChildren_) return;
-    for (const ObjectRef& c : children_)
-        if (GameObject* child = c.get()) child->markPoseChanged();
-}
-
 GameObject::Pose GameObject::worldPose() const {
     GameObject* p = parent_;
     if (!p) return {localPosition_, localRotation_, localScale_};
     // A child's world pose is kept until its pose version moves on: a pet's parts, its collider
     // and the scripts that ask for its position all share one computation per change.
-    if (cachedPoseValid_ && cachedPoseVersion_ == poseVersion_) return cachedPose_;
+    const uint32_t version = poseVersion();
+    if (cachedPoseValid_ && cachedPoseVersion_ == version) return cachedPose_;
     Pose up = p->worldPose();
     cachedPose_ = {up.apply(localPosition_), up.rotation * localRotation_, scale(up.scale, localScale_)};
-    cachedPoseVersion_ = poseVersion_;
+    cachedPoseVersion_ = version;
     cachedPoseValid_ = true;
     return cachedPose_;
 }

@@ -77,10 +77,18 @@ public:
     // Changes whenever the world pose may have changed: a transform of this object or of one of
     // its parents was set, or it moved to another parent. Systems that keep something derived
     // from the world pose (collider shapes, render bounds) compare it instead of recomputing.
-    uint32_t poseVersion() const { return poseVersion_; }
+    //
+    // It is the sum of the change counts of the object and its parents. Every change raises one
+    // of them, so the sum only ever grows and never comes back to a value a reader kept; moving
+    // an object costs one count, however many parts hang under it.
+    uint32_t poseVersion() const {
+        uint32_t v = poseVersion_;
+        for (const GameObject* p = parent_; p; p = p->parent_) v += p->poseVersion_;
+        return v;
+    }
     // Tells those systems to read the object and everything under it again, for a change they
     // cannot see in the transform (a body added or switched on, say).
-    void markPoseChanged();
+    void markPoseChanged() { ++poseVersion_; }
 
     Vec3 position() const;
     void setPosition(const Vec3& p);
@@ -135,6 +143,9 @@ public:
     // Whether any component here takes contact or trigger callbacks: the physics step skips the
     // objects that have none without looking at their components.
     bool hasContactListeners() const { return contactListeners_ > 0; }
+    // Whether any component here takes the became-visible and became-invisible callbacks: only
+    // such objects' renderers are followed by the visibility pass.
+    bool hasVisibilityListeners() const { return visibilityListeners_ > 0; }
 
     // Delivers the message at once to every component that has a handler of that name. Returns
     // whether any did. An inactive object receives nothing.
@@ -167,13 +178,14 @@ private:
     bool pendingRemoval_ : 1 = false;
     bool hasChildren_ : 1 = false;  // children_ is not empty, known without reading it
     uint8_t layer_ = 0;             // read with the pose by physics and visibility
-    uint32_t poseVersion_ = 0;
+    uint32_t poseVersion_ = 0;      // this object's own change count; see poseVersion()
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
     uint64_t serial_ = 0;
     uint32_t contactListeners_ = 0;
+    uint32_t visibilityListeners_ = 0;
     std::vector<ObjectRef> children_;
     std::string name_;
     std::string tag_ = "Untagged";

@@ -249,6 +249,8 @@ void World::registerComponent(Component& comp) {
         fixeds_.stale = true;
     }
     if (mask & kCbContacts) ++comp.owner_->contactListeners_;
+    if ((mask & kCbVisibility) && ++comp.owner_->visibilityListeners_ == 1)
+        render_->visibilityListenersChanged(*comp.owner_);
     if (mask & (kCbUpdate | kCbLateUpdate | kCbFixedUpdate | kCbStart))
         queueStart(comp);
     else
@@ -497,6 +499,9 @@ void World::flushRemovals() {
             if (c->awoken_) c->OnDestroy();
             c->onDetach();
             if ((c->callbackMask() & kCbContacts) && owner->contactListeners_ > 0) --owner->contactListeners_;
+            if ((c->callbackMask() & kCbVisibility) && owner->visibilityListeners_ > 0 &&
+                --owner->visibilityListeners_ == 0)
+                render_->visibilityListenersChanged(*owner);
             auto& list = owner->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
                        list.end());

@@ -31,17 +31,6 @@ Plane normalize(Plane p) {
 }
 }  // namespace
 
-bool Frustum::intersects(const Bounds& b) const {
-    for (const Plane& p : planes) {
-        // The box corner furthest along the plane normal.
-        Vec3 v{p.normal.x >= 0 ? b.center.x + b.extents.x : b.center.x - b.extents.x,
-               p.normal.y >= 0 ? b.center.y + b.extents.y : b.center.y - b.extents.y,
-               p.normal.z >= 0 ? b.center.z + b.extents.z : b.center.z - b.extents.z};
-        if (dot(p.normal, v) + p.d < 0) return false;
-    }
-    return true;
-}
-
 void Camera::onAttach() { world().render().addCamera(*this); }
 void Camera::onDetach() { world().render().removeCamera(*this); }
 

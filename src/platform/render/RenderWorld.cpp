@@ -33,6 +33,7 @@ Bounds Renderer::worldBounds() const {
     return {centre, we};
 }
 
+bool Renderer::isVisible() const { return world().render().isVisible(*this); }
 void Renderer::onAttach() { world().render().addRenderer(*this); }
 void Renderer::onDetach() { world().render().removeRenderer(*this); }
 void Renderer::onActivityChanged(bool active) { world().render().setRendererActive(*this, active); }
@@ -40,18 +41,65 @@ void Renderer::onActivityChanged(bool active) { world().render().setRendererActi
 void RenderWorld::addCamera(Camera& c) { cameras_.push_back(&c); }
 void RenderWorld::removeCamera(Camera& c) { std::erase(cameras_, &c); }
 
+bool RenderWorld::hasSlot(const Renderer& r) const {
+    return r.renderSlot >= 0 && r.renderSlot < int(renderers_.size()) &&
+           renderers_[size_t(r.renderSlot)] == &r;
+}
+
 void RenderWorld::addRenderer(Renderer& r) {
     r.renderSlot = static_cast<int>(renderers_.size());
     renderers_.push_back(&r);
     live_.push_back(r.gameObject().activeInHierarchy() ? 1 : 0);
     seen_.push_back(r.visible_ ? 1 : 0);
+    listens_.push_back(r.gameObject().hasVisibilityListeners() ? 1 : 0);
     bounds_.emplace_back();
     watchedStale_ = true;
+    liveStale_ = true;
+}
+
+void RenderWorld::visibilityListenersChanged(GameObject& obj) {
+    const bool listens = obj.hasVisibilityListeners();
+    for (const auto& c : obj.components()) {
+        auto* r = dynamic_cast<Renderer*>(c.get());
+        if (!r || !hasSlot(*r)) continue;
+        const size_t i = size_t(r->renderSlot);
+        if (listens_[i] == (listens ? 1 : 0)) continue;
+        // From now on the pass reports changes, starting from what the cameras see now: a
+        // listener added to an object in view hears nothing until it leaves.
+        if (listens) r->visible_ = seenNow(*r);
+        seen_[i] = r->visible_ ? 1 : 0;
+        listens_[i] = listens ? 1 : 0;
+        watchedStale_ = true;
+    }
+}
+
+const std::vector<uint32_t>& RenderWorld::liveSlots() {
+    if (liveStale_) {
+        liveList_.clear();
+        for (uint32_t i = 0; i < renderers_.size(); ++i)
+            if (live_[i] && renderers_[i]) liveList_.push_back(i);
+        liveStale_ = false;
+    }
+    return liveList_;
+}
+
+bool RenderWorld::isVisible(const Renderer& r) {
+    if (hasSlot(r) && listens_[size_t(r.renderSlot)]) return r.visible_;
+    return seenNow(r);
+}
+
+bool RenderWorld::seenNow(const Renderer& r) {
+    if (!r.isActiveAndEnabled() || views_.empty()) return false;
+    const Bounds b = boundsOf(r);
+    const uint32_t layerBit = 1u << (r.gameObject().layer() & 31);
+    for (const VisibilityView& v : views_)
+        if ((v.mask & layerBit) && v.frustum.intersects(b)) return true;
+    return false;
 }
 
 Bounds RenderWorld::boundsOf(const Renderer& r) {
     int slot = r.renderSlot;
-    if (slot < 0 || slot >= int(renderers_.size()) || renderers_[slot] != &r) return r.worldBounds();
+    if (!hasSlot(r)) return r.worldBounds();
     CachedBounds& c = bounds_[size_t(slot)];
     uint32_t version = r.gameObject().poseVersion();
     const Bounds& local = r.localBounds;
@@ -63,18 +111,20 @@ Bounds RenderWorld::boundsOf(const Renderer& r) {
 }
 
 void RenderWorld::setRendererActive(Renderer& r, bool active) {
-    if (r.renderSlot < 0 || r.renderSlot >= int(renderers_.size()) || renderers_[r.renderSlot] != &r) return;
+    if (!hasSlot(r)) return;
     live_[size_t(r.renderSlot)] = active ? 1 : 0;
     // A switched-off object is not read for a while, and its pose version may come round again.
     if (!active) bounds_[size_t(r.renderSlot)].valid = false;
-    watchedStale_ = true;
+    if (listens_[size_t(r.renderSlot)]) watchedStale_ = true;
+    liveStale_ = true;
 }
 
 void RenderWorld::removeRenderer(Renderer& r) {
-    if (r.renderSlot >= 0 && r.renderSlot < int(renderers_.size()) && renderers_[r.renderSlot] == &r) {
+    if (hasSlot(r)) {
         renderers_[r.renderSlot] = nullptr;
         ++nullRenderers_;
         watchedStale_ = true;
+        liveStale_ = true;
     }
     r.renderSlot = -1;
 }
@@ -97,11 +147,6 @@ std::vector<Camera*> RenderWorld::activeCameras() const {
     return out;
 }
 
-struct VisibilityView {
-    Frustum frustum;
-    uint32_t mask;
-};
-
 void RenderWorld::updateVisibility() {
     if (nullRenderers_ > 64 && nullRenderers_ * 4 > renderers_.size()) {
         size_t kept = 0;
@@ -110,6 +155,7 @@ void RenderWorld::updateVisibility() {
             renderers_[kept] = renderers_[i];
             live_[kept] = live_[i];
             seen_[kept] = seen_[i];
+            listens_[kept] = listens_[i];
             bounds_[kept] = bounds_[i];
             renderers_[kept]->renderSlot = static_cast<int>(kept);
             ++kept;
@@ -117,39 +163,32 @@ void RenderWorld::updateVisibility() {
         renderers_.resize(kept);
         live_.resize(kept);
         seen_.resize(kept);
+        listens_.resize(kept);
         bounds_.resize(kept);
         nullRenderers_ = 0;
         watchedStale_ = true;
+        liveStale_ = true;
     }
     if (watchedStale_) {
         watched_.clear();
         for (uint32_t i = 0; i < renderers_.size(); ++i)
-            if (renderers_[i] && (live_[i] || seen_[i])) watched_.push_back(i);
+            if (listens_[i] && (live_[i] || seen_[i]) && renderers_[i]) watched_.push_back(i);
         watchedStale_ = false;
     }
-    std::vector<VisibilityView> views;
-    for (Camera* c : activeCameras()) views.push_back({c->frustum(), c->cullingMask});
+    views_.clear();
+    for (Camera* c : activeCameras()) views_.push_back({c->frustum(), c->cullingMask});
 
     // A visibility callback may add or remove renderers, which only marks the list stale:
     // removed ones read as null, added ones are looked at after the list.
     const size_t known = renderers_.size();
-    for (size_t k = 0; k < watched_.size(); ++k) updateSlot(watched_[k], views);
-    for (size_t i = known; i < renderers_.size(); ++i) updateSlot(i, views);
+    for (size_t k = 0; k < watched_.size(); ++k) updateSlot(watched_[k]);
+    for (size_t i = known; i < renderers_.size(); ++i) updateSlot(i);
 }
 
-void RenderWorld::updateSlot(size_t i, const std::vector<VisibilityView>& views) {
+void RenderWorld::updateSlot(size_t i) {
     Renderer* r = renderers_[i];
-    if (!r || !(live_[i] || seen_[i])) return;
-    bool seen = false;
-    if (r->isActiveAndEnabled()) {
-        Bounds b = boundsOf(*r);
-        uint32_t layerBit = 1u << (r->gameObject().layer() & 31);
-        for (const VisibilityView& v : views)
-            if ((v.mask & layerBit) && v.frustum.intersects(b)) {
-                seen = true;
-                break;
-            }
-    }
+    if (!r || !listens_[i] || !(live_[i] || seen_[i])) return;
+    const bool seen = seenNow(*r);
     if (seen == r->visible_) return;
     r->visible_ = seen;
     seen_[i] = seen ? 1 : 0;

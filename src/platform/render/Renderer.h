@@ -19,8 +19,10 @@ public:
 
     // World-space box enclosing the local bounds.
     Bounds worldBounds() const;
-    // Seen by at least one camera in the last visibility pass.
-    bool isVisible() const { return visible_; }
+    // Seen by at least one camera in the last visibility pass. For an object with a visibility
+    // callback that is the state the pass last reported; for any other it is worked out when
+    // asked, from the bounds as they are now against the cameras of the last pass.
+    bool isVisible() const;
 
     void onAttach() override;
     void onDetach() override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -99,6 +100,37 @@ TEST(TransformTest, PoseVersionChangesWithTheObjectAndEveryParentAbove) {
         std::vector<uint32_t> after = versions();
         for (size_t k = 0; k < before.size(); ++k)
             EXPECT_EQ(after[k] != before[k], c.moved[k]) << c.what << ", object " << k;
+    }
+}
+
+// Readers keep the version they last saw and compare it: whatever happens above an object, its
+// version must never come back to one it had, not even when it moves between a busy parent and a
+// fresh one.
+TEST(TransformTest, PoseVersionsNeverRepeatAcrossMovesAndParents) {
+    World w;
+    GameObject& busy = w.create("busy");
+    for (int i = 0; i < 50; ++i) busy.translateWorld({0.1f, 0, 0});
+    GameObject& fresh = w.create("fresh");
+    GameObject& leaf = w.create("leaf", busy.ref());
+    std::vector<uint32_t> seen{leaf.poseVersion()};
+    auto note = [&](const char* what) {
+        const uint32_t v = leaf.poseVersion();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), v), 0) << what;
+        seen.push_back(v);
+    };
+    for (int round = 0; round < 5; ++round) {
+        leaf.setParent(fresh.ref());
+        note("to the fresh parent");
+        leaf.setLocalPosition({float(round), 0, 0});
+        note("moved");
+        leaf.setParent(busy.ref());
+        note("back to the busy parent");
+        busy.translateWorld({0, 0, 1});
+        note("carried");
+        leaf.setParent({});
+        note("detached");
+        leaf.setParent(busy.ref());
+        note("attached again");
     }
 }
 

@@ -94,6 +94,49 @@ TEST_F(VisibilityTest, VisibleToAnyCameraInvisibleOnlyToAll) {
     EXPECT_EQ(probe->hidden, 0);
 }
 
+// Only objects with a visibility callback are followed by the pass; any other renderer still
+// answers whether the last pass's cameras see it, and a listener that joins an object already in
+// view hears nothing until the object leaves the view and comes back.
+TEST_F(VisibilityTest, RenderersWithoutListenersAnswerAndLateListenersStartFromTheView) {
+    GameObject& quiet = world.create("Quiet");
+    auto& quietRenderer = quiet.add<MeshRenderer>();
+    quietRenderer.setMesh(MeshLibrary::cube());
+    quiet.setPosition({0, 0, 10});
+    EXPECT_FALSE(quietRenderer.isVisible()) << "no pass has run yet";
+    world.tick(0.016f);
+    EXPECT_TRUE(quietRenderer.isVisible());
+    quiet.setPosition({0, 0, -10});
+    world.tick(0.016f);
+    EXPECT_FALSE(quietRenderer.isVisible());
+    quiet.setActive(false);
+    quiet.setPosition({0, 0, 10});
+    world.tick(0.016f);
+    EXPECT_FALSE(quietRenderer.isVisible()) << "an inactive object is never seen";
+    quiet.setActive(true);
+    world.tick(0.016f);
+    ASSERT_TRUE(quietRenderer.isVisible());
+
+    SightProbe& late = quiet.add<SightProbe>();
+    world.tick(0.016f);
+    EXPECT_EQ(late.shown, 0) << "it was in view before it listened";
+    quiet.setPosition({0, 0, -10});
+    world.tick(0.016f);
+    EXPECT_EQ(late.hidden, 1);
+    quiet.setPosition({0, 0, 10});
+    world.tick(0.016f);
+    EXPECT_EQ(late.shown, 1);
+
+    // Without its listener the object drops out of the pass and is judged when asked again.
+    late.destroySelf();
+    world.tick(0.016f);
+    quiet.setPosition({0, 0, -10});
+    world.tick(0.016f);
+    EXPECT_FALSE(quietRenderer.isVisible());
+    quiet.setPosition({0, 0, 10});
+    world.tick(0.016f);
+    EXPECT_TRUE(quietRenderer.isVisible());
+}
+
 TEST_F(VisibilityTest, CullingMaskHidesOtherLayers) {
     camera->cullingMask = 1u << 0;
     boxRef->setLayer(5);
