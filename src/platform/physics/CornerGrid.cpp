@@ -16,6 +16,7 @@ void CornerGrid::setCellSize(float size) {
     if (!(size > 0) || !std::isfinite(size)) return;
     maxCell_ = cell_ = size;
     invMaxCell_ = invCell_ = 1.0f / size;
+    widestTaken_ = size * kWidest;
 }
 
 int32_t CornerGrid::cellOf(float v) const {
@@ -26,10 +27,12 @@ int32_t CornerGrid::cellOf(float v) const {
 
 void CornerGrid::begin() {
     raw_.clear();
+    widths_.clear();
     widest_ = 0;
 }
 
 void CornerGrid::finish() {
+    learnTypicalWidth();
     items_.clear();
     cells_.clear();
     minX_ = minZ_ = std::numeric_limits<float>::max();
@@ -54,6 +57,18 @@ void CornerGrid::finish() {
     else
         sortSparse();
     listCells();
+}
+
+// The next step takes footprints up to a little wider than the median of those asked about in
+// this one (all of them while there were none).
+void CornerGrid::learnTypicalWidth() {
+    widestTaken_ = maxCell_ * kWidest;
+    if (!widths_.empty()) {
+        auto mid = widths_.begin() + std::ptrdiff_t(widths_.size() / 2);
+        std::nth_element(widths_.begin(), mid, widths_.end());
+        widestTaken_ = std::min(widestTaken_, *mid * kWiderThanTypical);
+    }
+    widths_.clear();
 }
 
 // Two stable counting sorts of the footprints' numbers, by column and then by row, leave them in

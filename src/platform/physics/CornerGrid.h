@@ -1,8 +1,10 @@
 #pragma once
 // The broad phase of footprints narrower than a cell (a field of pets): each footprint is filed
 // once, under the cell that holds its low corner, so two footprints that overlap sit in the same
-// cell or in neighbouring ones. The cells are sized to the widest footprint filed in a step, so a
-// packed crowd has about one footprint per cell and each is compared with a handful of others.
+// cell or in neighbouring ones. The cells are sized to the widest footprint filed in a step, and
+// only footprints up to a little wider than the typical one of the last step are taken, so a
+// packed crowd has few footprints per cell and each is compared with a handful of others; a tree
+// or a leader among the pets goes to the wide grid instead of making every cell larger.
 // The occupied cells are kept sorted row by row (z, then x), which turns the neighbour walk into
 // a merge of a row with the next and needs no hashing. Within a cell, footprints keep the order
 // they were added in, and they must be added in increasing slot order. Capacity is kept from step
@@ -36,10 +38,14 @@ public:
     int32_t cellOf(float v) const;
 
     // Whether a footprint may be filed here: narrower than the largest cell with room for
-    // rounding, and near enough to the origin that the cell arithmetic keeps that room.
-    bool fits(float minX, float minZ, float maxX, float maxZ) const {
+    // rounding and not much wider than the last step's typical one, and near enough to the
+    // origin that the cell arithmetic keeps that room. Every footprint asked about counts
+    // towards this step's typical width.
+    bool fits(float minX, float minZ, float maxX, float maxZ) {
         constexpr float kReach = 4000.0f;  // largest cells from the origin
-        return (maxX - minX) * invMaxCell_ <= kWidest && (maxZ - minZ) * invMaxCell_ <= kWidest &&
+        const float width = std::max(maxX - minX, maxZ - minZ);
+        if (width <= maxCell_ * kWidest) widths_.push_back(width);
+        return width <= widestTaken_ &&
                std::max(std::max(-minX, maxX), std::max(-minZ, maxZ)) * invMaxCell_ < kReach;
     }
 
@@ -82,6 +88,8 @@ public:
 
 private:
     static constexpr float kWidest = 0.99f;  // of a cell
+    // Of the last step's median width: what may still be filed here.
+    static constexpr float kWiderThanTypical = 1.25f;
     // Cells never shrink below this share of the largest: far from the origin, cell numbers of
     // tiny cells would lose the room kept for rounding.
     static constexpr float kSmallestCell = 0.125f;
@@ -103,12 +111,15 @@ private:
     void sortByColumnsThenRows(int32_t x0, int32_t z0, uint32_t width, uint32_t height);
     void sortSparse();
     void listCells();
+    void learnTypicalWidth();
 
     float maxCell_ = 2.0f;
     float invMaxCell_ = 0.5f;
     float cell_ = 2.0f;
     float invCell_ = 0.5f;
     float widest_ = 0;
+    float widestTaken_ = 2.0f * kWidest;
+    std::vector<float> widths_;
     struct Raw {
         int32_t cz, cx;
         Item item;
