@@ -122,7 +122,7 @@ void GameObject::setLocalScale(const Vec3& s) {
 
 GameObject::Pose GameObject::worldPose() const {
     GameObject* p = parent_;
-    if (!p) return {localPosition_, localRotation_, localScale_};
+    if (!p || p->plainRoot()) return {localPosition_, localRotation_, localScale_};
     // A child's world pose is kept until its pose version moves on: a pet's parts, its collider
     // and the scripts that ask for its position all share one computation per change.
     const uint32_t version = poseVersion();
@@ -151,7 +151,7 @@ void GameObject::setPosition(const Vec3& pos) {
 
 void GameObject::setRotation(const Quat& q) {
     if (!world_) return;
-    localRotation_ = (parentRotation().conjugate() * q).normalized();
+    localRotation_ = (!parent_ || parent_->plainRoot() ? q : parentRotation().conjugate() * q).normalized();
     markPoseChanged();
 }
 
@@ -159,7 +159,7 @@ void GameObject::setPositionAndRotation(const Vec3& pos, const Quat& q) {
     if (!world_) return;
     GameObject* p = parent_;
     localPosition_ = p ? p->inverseTransformPoint(pos) : pos;
-    localRotation_ = (parentRotation().conjugate() * q).normalized();
+    localRotation_ = (!p || p->plainRoot() ? q : parentRotation().conjugate() * q).normalized();
     markPoseChanged();
 }
 
@@ -172,6 +172,7 @@ void GameObject::lookAt(const Vec3& point, const Vec3& up) {
 Vec3 GameObject::transformPoint(const Vec3& local) const { return worldPose().apply(local); }
 
 Vec3 GameObject::inverseTransformPoint(const Vec3& worldPoint) const {
+    if (plainRoot()) return worldPoint;
     Pose pose = worldPose();
     Vec3 v = pose.rotation.conjugate() * (worldPoint - pose.position);
     Vec3 s = pose.scale;

@@ -164,6 +164,12 @@ private:
     T& dropped(Args&&... args);
     void refreshActiveInHierarchy(bool parentActive);
     Quat parentRotation() const;
+    // A root at the origin, unturned and unscaled (a holder of pooled pets): the world pose of
+    // anything directly under it is its local pose, with no arithmetic.
+    bool plainRoot() const {
+        return !parent_ && localPosition_ == Vec3::zero() && localRotation_ == Quat::identity() &&
+               localScale_ == Vec3::one();
+    }
 
     // What every frame reads and writes of every object comes first and fits one cache line (the
     // object is line-aligned): a large world then streams one line per object instead of three.
