@@ -25,8 +25,8 @@ inline constexpr float kPlaneZ = menu::kCameraZ + kPlaneDistance;  // world z of
 // The skin stands: the worn skin stands a little behind the screen plane, the browsed one nearer
 // the camera so the smaller model still fills the middle of the skins screen. The meadow lies
 // behind both.
-inline constexpr float kStandDepth = 0.9f;   // world units behind the screen plane
-inline constexpr float kMeadowDepth = 3.0f;  // world units behind the screen plane
+inline constexpr float kStandDepth = 0.9f;      // world units behind the screen plane
+inline constexpr float kMeadowDepth = 3.0f;     // world units behind the screen plane
 inline constexpr float kBrowseDistance = 2.6f;  // world units from the camera
 inline constexpr float kSkinTurn = 200.0f;      // degrees about y: the face turned to the camera
 
