@@ -18,10 +18,11 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kSettleFrames = 180;  // the spiral start turns into a steady crowd shape
 
-void BM_ArenaFrame(benchmark::State& state) {
-    const int pets = static_cast<int>(state.range(0));
+// `threads` sets the physics worker threads; below 0 the engine's default stands.
+void runArena(benchmark::State& state, int pets, int threads) {
     hr::MemoryStore store;
     hr::World world(42);
+    if (threads >= 0) world.physics().setWorkerThreads(threads);
     world.setStore(&store);
     hr::registerScenes(world);
     world.loadSceneNow(hr::names::kSceneGame);
@@ -43,7 +44,18 @@ void BM_ArenaFrame(benchmark::State& state) {
     state.counters["per_pet"] = benchmark::Counter(
         double(pets), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+void BM_ArenaFrame(benchmark::State& state) { runArena(state, static_cast<int>(state.range(0)), -1); }
 BENCHMARK(BM_ArenaFrame)->Arg(500)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+// The same frame with the physics on the calling thread alone and with three worker threads.
+void BM_ArenaFrameThreads(benchmark::State& state) {
+    runArena(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_ArenaFrameThreads)
+    ->ArgNames({"", "threads"})
+    ->Args({3000, 0})
+    ->Args({3000, 3})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -56,9 +56,10 @@ std::vector<Point> crowdPositions(int n) {
     return out;
 }
 
-void BM_PhysicsStep(benchmark::State& state) {
-    int n = static_cast<int>(state.range(0));
+// `threads` sets the physics worker threads; below 0 the engine's default stands.
+void stepCrowd(benchmark::State& state, int n, int threads) {
     hr::World world;
+    if (threads >= 0) world.physics().setWorkerThreads(threads);
     for (const Point& p : crowdPositions(n)) {
         hr::GameObject& pet = world.create("pet");
         pet.setPosition({p.x, 0, p.z});
@@ -75,7 +76,20 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["rebuilds/step"] =
         static_cast<double>(physics.stats().settledRebuilds) / (kSettleSteps + state.iterations());
 }
+void BM_PhysicsStep(benchmark::State& state) { stepCrowd(state, static_cast<int>(state.range(0)), -1); }
 BENCHMARK(BM_PhysicsStep)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+
+// The same step on the calling thread alone and with three worker threads.
+void BM_PhysicsStepThreads(benchmark::State& state) {
+    stepCrowd(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_PhysicsStepThreads)
+    ->ArgNames({"", "threads"})
+    ->Args({2000, 0})
+    ->Args({2000, 3})
+    ->Args({8000, 0})
+    ->Args({8000, 3})
+    ->Unit(benchmark::kMicrosecond);
 
 #ifdef HERDRUSH_HAVE_BOX2D
 void BM_Box2DStep(benchmark::State& state) {

@@ -62,7 +62,13 @@ public:
     // by footprint in row order: each with the later ones of its own cell and of the cell to its
     // right, then with those of the three cells of the next row that touch its cell.
     template <class F>
-    void forEachOverlappingPair(F&& f) const;
+    void forEachOverlappingPair(F&& f) const {
+        forEachOverlappingPair(0, cells_.size(), f);
+    }
+    // The same for the footprints of cells [firstCell, lastCell) of cells(): the pairs of
+    // consecutive ranges, taken in order, are the pairs of the whole grid in order.
+    template <class F>
+    void forEachOverlappingPair(size_t firstCell, size_t lastCell, F&& f) const;
 
     // Calls f(slot) for every footprint that overlaps the box on the ground, row by row.
     template <class F>
@@ -138,11 +144,11 @@ void CornerGrid::pairsWith(const Item& p, const Item* first, const Item* last, F
 }
 
 template <class F>
-void CornerGrid::forEachOverlappingPair(F&& f) const {
+void CornerGrid::forEachOverlappingPair(size_t firstCell, size_t lastCell, F&& f) const {
     const size_t n = cells_.size();
     const Item* items = items_.data();
-    size_t below = 0;  // the first cell of the next row not left of the current cell's reach
-    for (size_t k = 0; k < n; ++k) {
+    size_t below = firstCell;  // the first cell of the next row not left of the current cell's reach
+    for (size_t k = firstCell; k < lastCell; ++k) {
         const Cell& c = cells_[k];
         // Sorted by row and column, a cell and the one to its right are neighbours in the list,
         // and so are the up to three cells of the next row that touch it: each footprint meets

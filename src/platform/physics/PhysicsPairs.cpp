@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace hr {
@@ -21,26 +22,57 @@ void sortByKey(TouchPair* first, TouchPair* last) {
 
 }  // namespace
 
+bool PhysicsWorld::Impl::listensNow(uint32_t slot) const {
+    const GameObject* body = bodyObject[state[slot].body];
+    return colliders[slot]->gameObject().hasContactListeners() || (body && body->hasContactListeners());
+}
+
+// The pairs come in buffers, each filled by one job and taken in order: the settled pairs, the
+// corner grid's cells in runs of kCellsPerJob (shared out among the worker threads), then the
+// wide, moving-settled and oversized pairs. The push-apart walks the buffers in that order, so it
+// is the same for any number of threads.
 void PhysicsWorld::Impl::findPairs() {
-    solverPairs.clear();
-    contacts.clear();
-    unheardContacts.clear();
-    triggers.clear();
-    stats.candidatePairs = 0;
+    heard.assign(state.size(), 0);
+    for (uint32_t i : activeSlots) heard[i] = listensNow(i) ? 1 : 0;
+    const std::vector<CornerGrid::Cell>& cells = smallGrid.cells();
+    const size_t cornerJobs = (cells.size() + kCellsPerJob - 1) / kCellsPerJob;
+    usedBuffers = cornerJobs + 2;
+    if (pairBuffers.size() < usedBuffers) pairBuffers.resize(usedBuffers);
+    for (size_t k = 0; k < usedBuffers; ++k) pairBuffers[k].clear();
+
+    PairBuffer& first = pairBuffers[0];
     for (const SettledPair& p : settledPairs)
         if (settled[p.a] && settled[p.b]) {
-            ++stats.candidatePairs;
-            record(p.a, p.b, p.overlap);
+            ++first.candidates;
+            record(p.a, p.b, p.overlap, first);
         }
-    smallGrid.forEachOverlappingPair([&](uint32_t a, uint32_t b) { considerSpheres(a, b); });
-    findWidePairs();
-    findMovingSettledPairs();
+    workersFor(activeCount).run(cornerJobs, [&](size_t job) {
+        PairBuffer& out = pairBuffers[1 + job];
+        const size_t from = job * kCellsPerJob, to = std::min(cells.size(), from + kCellsPerJob);
+        smallGrid.forEachOverlappingPair(from, to,
+                                         [&](uint32_t a, uint32_t b) { considerSpheres(a, b, out); });
+    });
+    PairBuffer& last = pairBuffers[usedBuffers - 1];
+    findWidePairs(last);
+    findMovingSettledPairs(last);
     for (uint32_t i : oversized)
         for (uint32_t j : activeSlots) {
             // Two large shapes meet once, from the older one's side.
             if (j == i || ((state[j].flags & kOversized) && j < i) || !boundsOverlap(i, j)) continue;
-            consider(std::min(i, j), std::max(i, j));
+            consider(std::min(i, j), std::max(i, j), last);
         }
+
+    contacts.clear();
+    triggers.clear();
+    unheardContacts.clear();
+    stats.candidatePairs = 0;
+    for (size_t k = 0; k < usedBuffers; ++k) {
+        const PairBuffer& b = pairBuffers[k];
+        stats.candidatePairs += b.candidates;
+        contacts.insert(contacts.end(), b.contacts.begin(), b.contacts.end());
+        triggers.insert(triggers.end(), b.triggers.begin(), b.triggers.end());
+        unheardContacts.insert(unheardContacts.end(), b.unheard.begin(), b.unheard.end());
+    }
     sortPairs(contacts);
     sortPairs(triggers);
     stats.touchingPairs = contacts.size() + unheardContacts.size();
@@ -49,25 +81,25 @@ void PhysicsWorld::Impl::findPairs() {
 
 // Footprints wider than a cell meet each other through their own grid and the narrow ones by
 // looking them up in the corner grid.
-void PhysicsWorld::Impl::findWidePairs() {
+void PhysicsWorld::Impl::findWidePairs(PairBuffer& out) {
     if (wideMovers.empty()) return;
     movingGrid.forEachOverlappingPair([&](uint32_t a, uint32_t b) {
-        if (overlapInY(a, b)) consider(a, b);
+        if (overlapInY(a, b)) consider(a, b, out);
     });
     for (uint32_t w : wideMovers) {
         const Aabb& b = bounds[w];
         smallGrid.forEachOverlapping(b.lo.x, b.lo.z, b.hi.x, b.hi.z, [&](uint32_t s) {
-            if (overlapInY(w, s)) consider(std::min(w, s), std::max(w, s));
+            if (overlapInY(w, s)) consider(std::min(w, s), std::max(w, s), out);
         });
     }
 }
 
 // The fewer side looks up the other: each moving footprint the settled ones it overlaps, or
 // each settled one the moving ones.
-void PhysicsWorld::Impl::findMovingSettledPairs() {
+void PhysicsWorld::Impl::findMovingSettledPairs(PairBuffer& out) {
     if (settledCount == 0) return;
     auto meet = [&](uint32_t m, uint32_t r) {
-        if (overlapInY(m, r)) consider(std::min(m, r), std::max(m, r));
+        if (overlapInY(m, r)) consider(std::min(m, r), std::max(m, r), out);
     };
     if (settledCount <= smallMovers.size() + wideMovers.size()) {
         for (uint32_t r : settledSlots) {
@@ -89,23 +121,23 @@ void PhysicsWorld::Impl::findMovingSettledPairs() {
     for (uint32_t m : wideMovers) lookUp(m);
 }
 
-void PhysicsWorld::Impl::consider(uint32_t i, uint32_t j) {
+void PhysicsWorld::Impl::consider(uint32_t i, uint32_t j, PairBuffer& out) {
     if (!mayInteract(i, j)) return;
-    ++stats.candidatePairs;
-    record(i, j, narrow(i, j));
+    ++out.candidates;
+    record(i, j, narrow(i, j), out);
 }
 
 // The common pair of a crowd, two narrow footprints, told apart from the rest without building
 // the full overlap: two solid spheres need only their distance, and a contact point only when
 // someone hears it.
-void PhysicsWorld::Impl::considerSpheres(uint32_t i, uint32_t j) {
+void PhysicsWorld::Impl::considerSpheres(uint32_t i, uint32_t j, PairBuffer& out) {
     const ColliderState& a = state[i];
     const ColliderState& b = state[j];
-    if (!(a.flags & b.flags & kSphere) || ((a.flags | b.flags) & kTrigger)) return consider(i, j);
+    if (!(a.flags & b.flags & kSphere) || ((a.flags | b.flags) & kTrigger)) return consider(i, j, out);
     if (!mayInteract(i, j)) return;
-    ++stats.candidatePairs;
+    ++out.candidates;
     const float reach = a.radius + b.radius;
-    solverPairs.push_back({a.body, b.body, b.offset - a.offset, reach, i, j});
+    out.solver.push_back({a.body, b.body, b.offset - a.offset, reach, i, j});
     const Vec3 ca = centreOf(i);
     const Vec3 d = centreOf(j) - ca;
     const float dist = d.length();
@@ -113,29 +145,29 @@ void PhysicsWorld::Impl::considerSpheres(uint32_t i, uint32_t j) {
     if (!(depth > -contactOffset)) return;
     const uint64_t key = pairKey(serials[i], serials[j]);
     if (!heard[i] && !heard[j]) {
-        unheardContacts.push_back(key);
+        out.unheard.push_back(key);
         return;
     }
     // As physics::overlap of two spheres: midway through the overlap along the line of centres.
     const Vec3 normal = dist > 1e-6f ? d / dist : fallbackNormal(key);
-    contacts.push_back({key, i, j, ca + normal * (a.radius - depth * 0.5f)});
+    out.contacts.push_back({key, i, j, ca + normal * (a.radius - depth * 0.5f)});
 }
 
-void PhysicsWorld::Impl::record(uint32_t i, uint32_t j, const Overlap& ov) {
+void PhysicsWorld::Impl::record(uint32_t i, uint32_t j, const Overlap& ov, PairBuffer& out) {
     const ColliderState& a = state[i];
     const ColliderState& b = state[j];
     uint64_t key = pairKey(serials[i], serials[j]);
     if ((a.flags | b.flags) & kTrigger) {
-        if (ov.depth > 0) triggers.push_back({key, i, j, ov.point});
+        if (ov.depth > 0) out.triggers.push_back({key, i, j, ov.point});
         return;
     }
     bool spheres = (a.flags & b.flags & kSphere) != 0;
-    solverPairs.push_back({a.body, b.body, b.offset - a.offset, spheres ? a.radius + b.radius : -1.0f, i, j});
+    out.solver.push_back({a.body, b.body, b.offset - a.offset, spheres ? a.radius + b.radius : -1.0f, i, j});
     if (!(ov.depth > -contactOffset)) return;
     if (heard[i] || heard[j])
-        contacts.push_back({key, i, j, ov.point});
+        out.contacts.push_back({key, i, j, ov.point});
     else
-        unheardContacts.push_back(key);
+        out.unheard.push_back(key);
 }
 
 // Puts pairs in key order (by the older collider, then the newer). Many pairs among few slots
@@ -164,7 +196,8 @@ void PhysicsWorld::Impl::sortPairs(std::vector<TouchPair>& pairs) {
 
 void PhysicsWorld::Impl::solve() {
     for (int it = 0; it < iterations; ++it)
-        for (const SolverPair& p : solverPairs) solvePair(p);
+        for (size_t k = 0; k < usedBuffers; ++k)
+            for (const SolverPair& p : pairBuffers[k].solver) solvePair(p);
 }
 
 void PhysicsWorld::Impl::solvePair(const SolverPair& p) {

@@ -59,12 +59,40 @@ void PhysicsWorld::Impl::readBodies() {
     }
 }
 
+// Each collider's reading writes only its own slot, so the readings are shared out among the
+// worker threads; a collider whose pose read keeps a cached pose (deep in a hierarchy) is read
+// afterwards on this thread. The results are the same in any order.
+void PhysicsWorld::Impl::readAll() {
+    constexpr uint8_t kLater = 2;
+    readResults.resize(liveColliders.size());
+    WorkerPool& pool = workersFor(liveColliders.size());
+    const bool shared = pool.threads() > 0;
+    const size_t jobs = (liveColliders.size() + kCollidersPerJob - 1) / kCollidersPerJob;
+    pool.run(jobs, [&](size_t job) {
+        const size_t from = job * kCollidersPerJob,
+                     to = std::min(liveColliders.size(), from + kCollidersPerJob);
+        for (size_t k = from; k < to; ++k) {
+            const uint32_t i = liveColliders[k];
+            const Collider* c = colliders[i];
+            if (shared && c && !c->gameObject().poseReadKeepsNothing())
+                readResults[k] = kLater;
+            else
+                readResults[k] = readCollider(i) ? 1 : 0;
+        }
+    });
+    if (!shared) return;
+    for (size_t k = 0; k < liveColliders.size(); ++k)
+        if (readResults[k] == kLater) readResults[k] = readCollider(liveColliders[k]) ? 1 : 0;
+}
+
 void PhysicsWorld::Impl::readColliders() {
     oversized.clear();
     activeSlots.clear();
+    readAll();
     size_t newlySettled = 0;
-    for (uint32_t i : liveColliders) {
-        bool reused = readCollider(i);
+    for (size_t k = 0; k < liveColliders.size(); ++k) {
+        const uint32_t i = liveColliders[k];
+        bool reused = readResults[k] != 0;
         uint8_t flags = state[i].flags;
         if (!reused) {
             unchangedReads[i] = 0;
@@ -81,13 +109,11 @@ void PhysicsWorld::Impl::readColliders() {
     }
     activeCount = activeSlots.size();
     if (settledNeedsRebuild(newlySettled)) rebuildSettled();
-    heard.assign(state.size(), 0);
     smallGrid.begin();
     movingGrid.begin();
     smallMovers.clear();
     wideMovers.clear();
     for (uint32_t i : activeSlots) {
-        heard[i] = listensNow(i) ? 1 : 0;
         if (settled[i] || (state[i].flags & kOversized)) continue;
         const Aabb& b = bounds[i];
         if (smallGrid.fits(b.lo.x, b.lo.z, b.hi.x, b.hi.z)) {
@@ -100,11 +126,6 @@ void PhysicsWorld::Impl::readColliders() {
     }
     smallGrid.finish();
     movingGrid.finish();
-}
-
-bool PhysicsWorld::Impl::listensNow(uint32_t slot) const {
-    const GameObject* body = bodyObject[state[slot].body];
-    return colliders[slot]->gameObject().hasContactListeners() || (body && body->hasContactListeners());
 }
 
 bool PhysicsWorld::Impl::readingHolds(const ReadingKey& k, const Collider& c, const GameObject& o,

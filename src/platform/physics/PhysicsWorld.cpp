@@ -174,6 +174,13 @@ void PhysicsWorld::setCellSize(float size) {
 
 void PhysicsWorld::setSolverIterations(int iterations) { impl_->iterations = std::max(0, iterations); }
 
+void PhysicsWorld::setWorkerThreads(int threads) {
+    impl_->workerThreads = std::max(0, threads);
+    impl_->workers.reset();
+}
+
+int PhysicsWorld::workerThreads() const { return impl_->workerThreads; }
+
 void PhysicsWorld::setContactOffset(float offset) {
     if (offset >= 0 && std::isfinite(offset)) impl_->contactOffset = offset;
     impl_->voidReadings();

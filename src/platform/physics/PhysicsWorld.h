@@ -82,6 +82,13 @@ public:
     void setCellSize(float size);
     // Push-apart passes over the touching pairs per step (default 2).
     void setSolverIterations(int iterations);
+    // Worker threads that share the reading of the colliders and the search for pairs with the
+    // calling thread, in steps with more than a thousand colliders. A step gives the same result
+    // with any number. None by default: on a desktop the crowd's data moving between the cores'
+    // caches costs about what the threads save (see BM_PhysicsStepThreads); a phone with idle
+    // cores may set some.
+    void setWorkerThreads(int threads);
+    int workerThreads() const;
     // Solid pairs closer than this count as touching, so bodies that were pushed apart to just
     // touching keep their contact instead of flickering (default 0.01).
     void setContactOffset(float offset);

@@ -12,12 +12,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/ObjectRef.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/core/World.h"
 #include "platform/physics/CornerGrid.h"
 #include "platform/physics/HashGrid.h"
@@ -110,6 +112,28 @@ struct TouchPair {
     Vec3 point;
 };
 
+// What one job of the pair search found. Each on its own cache lines: jobs on different threads
+// grow their buffers side by side.
+struct alignas(64) PairBuffer {
+    std::vector<SolverPair> solver;
+    std::vector<TouchPair> contacts, triggers;  // heard contacts; overlapping trigger pairs
+    std::vector<uint64_t> unheard;              // keys of contacts nobody hears
+    size_t candidates = 0;
+    void clear() {
+        solver.clear();
+        contacts.clear();
+        triggers.clear();
+        unheard.clear();
+        candidates = 0;
+    }
+};
+
+// Corner-grid cells per job of the pair search, and colliders per job of a reading.
+constexpr size_t kCellsPerJob = 256;
+constexpr size_t kCollidersPerJob = 512;
+// Fewer active colliders than this are handled on the calling thread alone.
+constexpr size_t kThreadsFrom = 1024;
+
 enum class EventKind : uint8_t { ContactBegin, TriggerEnter, TriggerStay };
 
 // Gathered during the step, handed out after it. Removing a collider while events are handed out
@@ -196,6 +220,7 @@ struct PhysicsWorld::Impl {
     std::vector<GameObject*> bodyObject;
     std::vector<uint32_t> oversized;
     std::vector<uint32_t> activeSlots;
+    std::vector<uint8_t> readResults;  // per live collider of the reading: 1 when it was reused
     size_t activeCount = 0;
     bool snapshotFresh = false;
     uint64_t snapshotFrame = 0;
@@ -205,7 +230,8 @@ struct PhysicsWorld::Impl {
     // with a contact or trigger callback) are kept with their point, sorted, and compared with
     // the last step's; the many nobody hears (pets of a packed herd) are only counted and
     // remembered by key, in case a listener joins one of them later.
-    std::vector<physics::SolverPair> solverPairs;
+    std::vector<physics::PairBuffer> pairBuffers;
+    size_t usedBuffers = 0;
     std::vector<physics::TouchPair> contacts, triggers, sortScratch;
     std::vector<uint64_t> unheardContacts, prevUnheard;
     bool prevUnheardSorted = false;
@@ -223,6 +249,16 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> compactScratch;
 
     PhysicsStats stats;
+
+    // Worker threads, started the first time a step has enough colliders to share out.
+    int workerThreads = 0;
+    std::unique_ptr<WorkerPool> workers;
+    WorkerPool serialPool;  // no threads: small worlds run every job on the caller
+    WorkerPool& workersFor(size_t colliders) {
+        if (workerThreads <= 0 || colliders < physics::kThreadsFrom) return serialPool;
+        if (!workers) workers = std::make_unique<WorkerPool>(workerThreads);
+        return *workers;
+    }
 
     // Each file's part: first what the other files call, then the helpers called only inside that
     // file. Those are declared inline so the compiler can fold them into the per-collider, per-pair
@@ -247,17 +283,20 @@ struct PhysicsWorld::Impl {
     void sync();
     inline void readBodies();
     inline void readColliders();
+    inline void readAll();
     inline bool readCollider(uint32_t i);
     inline bool readMovedSphere(uint32_t i, const Collider& c, GameObject& o);
     inline bool readingHolds(const physics::ReadingKey& k, const Collider& c, const GameObject& o,
                              const physics::ColliderState& s) const;
     inline Rigidbody* findBody(GameObject& o);
-    inline bool listensNow(uint32_t slot) const;
 
     bool snapshotUsable() const {
         return snapshotFresh && snapshotFrame == world.time().frameCount &&
                snapshotVersion == registryVersion;
     }
+
+    // Whether the collider's object or its body's object has a contact or trigger callback.
+    bool listensNow(uint32_t slot) const;
 
     // PhysicsSettled.cpp: the settled set.
     bool settledNeedsRebuild(size_t newlySettled) const;
@@ -275,11 +314,11 @@ struct PhysicsWorld::Impl {
     void findPairs();
     void solve();
     void writeBack();
-    inline void findMovingSettledPairs();
-    inline void findWidePairs();
-    inline void consider(uint32_t i, uint32_t j);
-    inline void considerSpheres(uint32_t i, uint32_t j);
-    inline void record(uint32_t i, uint32_t j, const physics::Overlap& ov);
+    inline void findMovingSettledPairs(physics::PairBuffer& out);
+    inline void findWidePairs(physics::PairBuffer& out);
+    inline void consider(uint32_t i, uint32_t j, physics::PairBuffer& out);
+    inline void considerSpheres(uint32_t i, uint32_t j, physics::PairBuffer& out);
+    inline void record(uint32_t i, uint32_t j, const physics::Overlap& ov, physics::PairBuffer& out);
     inline void sortPairs(std::vector<physics::TouchPair>& pairs);
     inline void solvePair(const physics::SolverPair& p);
 

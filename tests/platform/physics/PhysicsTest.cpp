@@ -739,6 +739,66 @@ TEST_F(PhysicsTest, ANewColliderWhereARemovedOneTouchedStartsAFreshContact) {
     EXPECT_NEAR(distance(a.position(), c.position()), 1.0f, 1e-4f);
 }
 
+// Worker threads share out the readings and the pair search; every pose, contact and callback
+// must come out exactly as on one thread.
+TEST_F(PhysicsTest, WorkerThreadsGiveExactlyTheOneThreadResult) {
+    struct Run {
+        std::vector<Vec3> positions;
+        std::vector<int> contacts;
+        size_t touching = 0, candidates = 0;
+    };
+    auto run = [](int threads) {
+        World local;
+        local.physics().setWorkerThreads(threads);
+        local.physics().setCellSize(1.0f);
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<float> u(-14.0f, 14.0f), size(0.25f, 0.35f);
+        std::vector<GameObject*> all;
+        std::vector<Probe*> probes;
+        GameObject& holder = local.create("holder");
+        for (int i = 0; i < 1800; ++i) {
+            // Pets under a plain holder, leaders at the root, and a few under a moved parent.
+            GameObject* parent = i % 50 == 0 ? nullptr : &holder;
+            GameObject& o = local.create("p" + std::to_string(i), parent ? parent->ref() : ObjectRef{});
+            o.setPosition({u(rng), 0, u(rng)});
+            o.add<SphereCollider>().radius = i % 50 == 0 ? 0.6f : size(rng);
+            o.add<Rigidbody>().mass = i % 50 == 0 ? 5.0f : 1.0f;
+            if (i % 50 == 0) probes.push_back(&o.add<Probe>());
+            all.push_back(&o);
+        }
+        GameObject& moved = local.create("moved");
+        moved.setPosition({3, 0, -2});
+        moved.setLocalEulerAngles({0, 30, 0});
+        for (int i = 0; i < 20; ++i) {
+            GameObject& o = local.create("deep" + std::to_string(i), moved.ref());
+            o.setLocalPosition({u(rng) * 0.3f, 0, u(rng) * 0.3f});
+            o.add<SphereCollider>().radius = 0.3f;
+            o.add<Rigidbody>();
+            all.push_back(&o);
+        }
+        for (int step = 0; step < 30; ++step) {
+            for (size_t i = 0; i < all.size(); i += 7) all[i]->translateWorld({0.05f, 0, -0.03f});
+            local.tick(0.02f);
+        }
+        Run r;
+        for (GameObject* o : all) r.positions.push_back(o->position());
+        for (Probe* p : probes) r.contacts.push_back(p->contacts);
+        r.touching = local.physics().stats().touchingPairs;
+        r.candidates = local.physics().stats().candidatePairs;
+        return r;
+    };
+    const Run one = run(0);
+    const Run many = run(3);
+    ASSERT_GT(one.touching, 1000u);
+    EXPECT_EQ(one.touching, many.touching);
+    EXPECT_EQ(one.candidates, many.candidates);
+    EXPECT_EQ(one.contacts, many.contacts);
+    ASSERT_EQ(one.positions.size(), many.positions.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < one.positions.size(); ++i) differing += !(one.positions[i] == many.positions[i]);
+    EXPECT_EQ(differing, 0u);
+}
+
 TEST_F(PhysicsTest, SameSeedSameCrowd) {
     auto run = [](uint64_t seed) {
         World local(seed);
