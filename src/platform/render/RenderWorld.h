@@ -52,7 +52,7 @@ public:
     void updateVisibility();
 
 private:
-    World& world_;
+    [[maybe_unused]] World& world_;  // the world this render side belongs to
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;  // may hold nulls between compactions
     size_t nullRenderers_ = 0;
