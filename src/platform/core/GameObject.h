@@ -89,6 +89,15 @@ public:
     // Tells those systems to read the object and everything under it again, for a change they
     // cannot see in the transform (a body added or switched on, say).
     void markPoseChanged() { ++poseVersion_; }
+    // A root at the origin, unturned and unscaled (a holder of pooled pets): the world pose of
+    // anything directly under it is its local pose, with no arithmetic.
+    bool plainRoot() const {
+        return !parent_ && localPosition_ == Vec3::zero() && localRotation_ == Quat::identity() &&
+               localScale_ == Vec3::one();
+    }
+    // Reading the world pose keeps nothing (a root, or directly under a plain root): several
+    // threads may read such objects at once.
+    bool poseReadKeepsNothing() const { return !parent_ || parent_->plainRoot(); }
 
     Vec3 position() const;
     void setPosition(const Vec3& p);
@@ -164,12 +173,6 @@ private:
     T& dropped(Args&&... args);
     void refreshActiveInHierarchy(bool parentActive);
     Quat parentRotation() const;
-    // A root at the origin, unturned and unscaled (a holder of pooled pets): the world pose of
-    // anything directly under it is its local pose, with no arithmetic.
-    bool plainRoot() const {
-        return !parent_ && localPosition_ == Vec3::zero() && localRotation_ == Quat::identity() &&
-               localScale_ == Vec3::one();
-    }
 
     // What every frame reads and writes of every object comes first and fits one cache line (the
     // object is line-aligned): a large world then streams one line per object instead of three.
