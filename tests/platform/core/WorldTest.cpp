@@ -428,6 +428,21 @@ TEST_F(WorldTest, ObjectsSwitchedDuringTheWalkRunOrNotInThatSameFrame) {
     for (const std::string& e : journal)
         if (e.ends_with(".Update")) updates.push_back(e);
     EXPECT_EQ(updates, (std::vector<std::string>{"Pet0.Update", "Pet9.Update", "Pet15.Update"}));
+
+    // Switched on behind the walk (by a component after it), a pet waits for the next frame; one
+    // switched off, then on again ahead of the walk, runs once.
+    Switcher& late = world.create("LateSwitcher").add<Switcher>();
+    world.tick(0.016f);  // the late switcher starts
+    journal.clear();
+    late.on = {pool[5]->ref()};
+    pool[15]->setActive(false);
+    switcher.on = {pool[15]->ref()};
+    world.tick(0.016f);
+    EXPECT_EQ(count("Pet5.Update"), 0);
+    EXPECT_EQ(count("Pet15.Update"), 1);
+    journal.clear();
+    world.tick(0.016f);
+    EXPECT_EQ(count("Pet5.Update"), 1);
 }
 
 TEST_F(WorldTest, ComponentEnabledBeforeItsFirstFrameStillStarts) {
