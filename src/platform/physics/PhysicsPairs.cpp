@@ -32,20 +32,12 @@ bool PhysicsWorld::Impl::listensNow(uint32_t slot) const {
 // wide, moving-settled and oversized pairs. The push-apart walks the buffers in that order, so it
 // is the same for any number of threads.
 void PhysicsWorld::Impl::findPairs() {
-    heard.assign(state.size(), 0);
-    for (uint32_t i : activeSlots) heard[i] = listensNow(i) ? 1 : 0;
     const std::vector<CornerGrid::Cell>& cells = smallGrid.cells();
     const size_t cornerJobs = (cells.size() + kCellsPerJob - 1) / kCellsPerJob;
     usedBuffers = cornerJobs + 2;
     if (pairBuffers.size() < usedBuffers) pairBuffers.resize(usedBuffers);
-    for (size_t k = 0; k < usedBuffers; ++k) pairBuffers[k].clear();
-
-    PairBuffer& first = pairBuffers[0];
-    for (const SettledPair& p : settledPairs)
-        if (settled[p.a] && settled[p.b]) {
-            ++first.candidates;
-            record(p.a, p.b, p.overlap, first);
-        }
+    for (size_t k = 1; k < usedBuffers; ++k) pairBuffers[k].clear();
+    recordSettledPairs(pairBuffers[0]);
     workersFor(activeCount).run(cornerJobs, [&](size_t job) {
         PairBuffer& out = pairBuffers[1 + job];
         const size_t from = job * kCellsPerJob, to = std::min(cells.size(), from + kCellsPerJob);
@@ -77,6 +69,20 @@ void PhysicsWorld::Impl::findPairs() {
     sortPairs(triggers);
     stats.touchingPairs = contacts.size() + unheardContacts.size();
     stats.triggerPairs = triggers.size();
+}
+
+// The settled pairs whose both sides are still settled, recorded as any pair is; what was
+// recorded holds while no member left, no body was renumbered and no member's listeners changed.
+void PhysicsWorld::Impl::recordSettledPairs(PairBuffer& out) {
+    if (settledHeardChanged.exchange(false, std::memory_order_relaxed)) settledBufferValid = false;
+    if (settledBufferValid) return;
+    out.clear();
+    for (const SettledPair& p : settledPairs)
+        if (settled[p.a] && settled[p.b]) {
+            ++out.candidates;
+            record(p.a, p.b, p.overlap, out);
+        }
+    settledBufferValid = true;
 }
 
 // Footprints wider than a cell meet each other through their own grid and the narrow ones by

@@ -77,12 +77,25 @@ void PhysicsWorld::Impl::readAll() {
             if (shared && c && !c->gameObject().poseReadKeepsNothing())
                 readResults[k] = kLater;
             else
-                readResults[k] = readCollider(i) ? 1 : 0;
+                readResults[k] = readAndListen(i);
         }
     });
     if (!shared) return;
     for (size_t k = 0; k < liveColliders.size(); ++k)
-        if (readResults[k] == kLater) readResults[k] = readCollider(liveColliders[k]) ? 1 : 0;
+        if (readResults[k] == kLater) readResults[k] = readAndListen(liveColliders[k]);
+}
+
+// Reads one collider and, while its objects are in cache, whether anyone hears its contacts.
+// Returns 1 when the last reading was kept.
+uint8_t PhysicsWorld::Impl::readAndListen(uint32_t i) {
+    const uint8_t reused = readCollider(i) ? 1 : 0;
+    const uint8_t listens = (state[i].flags & kActive) && listensNow(i) ? 1 : 0;
+    if (listens != heard[i]) {
+        heard[i] = listens;
+        // The settled pairs' buffer sorted this collider's contacts by who hears them.
+        if (settled[i]) settledHeardChanged.store(true, std::memory_order_relaxed);
+    }
+    return reused;
 }
 
 void PhysicsWorld::Impl::readColliders() {

@@ -21,6 +21,7 @@ void PhysicsWorld::Impl::rebuildSettled() {
     settledCount = 0;
     settledLeft = 0;
     settledStale = false;
+    settledBufferValid = false;
     settledGrid.begin();
     settledSlots.clear();
     for (uint32_t i : activeSlots) {

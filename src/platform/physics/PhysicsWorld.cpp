@@ -95,7 +95,8 @@ void PhysicsWorld::Impl::compact() {
         bodyLive.resize(kept);
         deadBodies = 0;
         liveBodiesStale = true;
-        // Every body slot may now hold another body.
+        // Every body slot may now hold another body, and settled pairs name bodies by slot.
+        settledBufferValid = false;
         std::fill(bodyHot.begin(), bodyHot.end(), BodyHot{});
         std::fill(bodyObject.begin(), bodyObject.end(), nullptr);
         readBodySlots.clear();
@@ -106,6 +107,7 @@ void PhysicsWorld::Impl::compact() {
 void PhysicsWorld::Impl::retire(uint32_t i) {
     if (i >= state.size()) return;
     state[i].flags = 0;
+    heard[i] = 0;
     readings[i].valid = false;
     unchangedReads[i] = 0;
     leaveSettled(i);

@@ -8,6 +8,7 @@
 //   PhysicsEvents.cpp   contact and trigger callbacks, gathered during the step, handed out after
 //   PhysicsRays.cpp     ray casts against the last reading
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -205,6 +206,11 @@ struct PhysicsWorld::Impl {
     size_t settledCount = 0;
     size_t settledLeft = 0;  // members that changed since the last rebuild
     bool settledStale = true;
+    // The pairs among settled colliders, as the step records them (pairBuffers[0]), depend only
+    // on the members' readings, body slots and listeners: they are kept from step to step until
+    // one of those changes.
+    bool settledBufferValid = false;
+    std::atomic<bool> settledHeardChanged{false};
     int iterations = 2;
     float contactOffset = 0.01f;
     // Changes that void every reading at once: cell size, contact offset.
@@ -285,6 +291,7 @@ struct PhysicsWorld::Impl {
     inline void readColliders();
     inline void readAll();
     inline bool readCollider(uint32_t i);
+    inline uint8_t readAndListen(uint32_t i);
     inline bool readMovedSphere(uint32_t i, const Collider& c, GameObject& o);
     inline bool readingHolds(const physics::ReadingKey& k, const Collider& c, const GameObject& o,
                              const physics::ColliderState& s) const;
@@ -308,10 +315,12 @@ struct PhysicsWorld::Impl {
         settled[i] = 0;
         --settledCount;
         ++settledLeft;
+        settledBufferValid = false;
     }
 
     // PhysicsPairs.cpp: pairs and push-apart.
     void findPairs();
+    void recordSettledPairs(physics::PairBuffer& out);
     void solve();
     void writeBack();
     inline void findMovingSettledPairs(physics::PairBuffer& out);
