@@ -219,8 +219,10 @@ ObjectRef Component::objectRef() const { return owner_->ref(); }
 void Component::setEnabled(bool enabled) {
     bool changed = enabled_ != enabled;
     enabled_ = enabled;
-    if (changed && !removed_ && owner_ && !owner_->isPlaceholder() && !owner_->isTemplate())
+    if (changed && !removed_ && owner_ && !owner_->isPlaceholder() && !owner_->isTemplate()) {
+        owner_->world().onComponentActivity(*this, owner_->activeInHierarchy());
         onEnabledChanged();
+    }
     // A component that has not started yet waits for Start again once it is switched back on.
     if (enabled && !started_ && !startQueued_ && !removed_ && owner_ && !owner_->isPlaceholder() &&
         !owner_->isTemplate())

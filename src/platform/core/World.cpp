@@ -229,7 +229,7 @@ void World::indexTag(GameObject& obj, const std::string& oldTag) {
 
 void World::registerComponent(Component& comp) {
     uint32_t mask = comp.callbackMask();
-    uint8_t live = comp.owner_->activeInHierarchy_ ? 1 : 0;
+    uint8_t live = comp.owner_->activeInHierarchy_ && comp.enabled_ ? 1 : 0;
     if (mask & kCbUpdate) {
         comp.slotUpdate_ = static_cast<int32_t>(updates_.slots.size());
         updates_.slots.push_back(&comp);
@@ -423,8 +423,8 @@ void World::runStarts() {
     }
 }
 
-void World::onComponentActivity(Component& c, bool active) {
-    uint8_t live = active ? 1 : 0;
+void World::onComponentActivity(Component& c, bool ownerActive) {
+    uint8_t live = ownerActive && c.enabled_ ? 1 : 0;
     auto mark = [live](CallList& list, int32_t slot) {
         if (slot < 0) return;
         HR_ASSERT(size_t(slot) < list.live.size(), "a component's call slot is out of its list");
@@ -445,6 +445,8 @@ void World::runList(CallList& list, void (Component::*fn)()) {
             if (list.live[i] && list.slots[i]) list.running.push_back(i);
         list.stale = false;
     }
+    // The live flag is read before the component: a switched-off or inactive one is skipped
+    // without touching its memory, which in a large crowd is mostly not in the cache.
     auto run = [&](size_t i) {
         HR_ASSERT(i < list.slots.size() && list.live.size() == list.slots.size(),
                   "a call list walks past its slots");
@@ -453,19 +455,17 @@ void World::runList(CallList& list, void (Component::*fn)()) {
         if (!c || !c->started_ || !c->enabled_ || c->removed_ || !c->owner_->activeInHierarchy_) return;
         (c->*fn)();
     };
-    // A call may switch objects on or off, add components (appended, and skipped until started)
-    // or remove them (nulled). Once an activity changes, the rest of the walk goes slot by slot,
-    // so an object switched on by an earlier component still runs this frame, as it always has.
-    // When most slots are live, going slot by slot from the start is the faster walk anyway.
+    // A call may switch objects or components on or off, add components (appended, and skipped
+    // until started) or remove them (nulled). Once an activity changes, the rest of the walk goes
+    // slot by slot, so an object switched on by an earlier component still runs this frame, as it
+    // always has.
     size_t next = 0;
-    if (list.running.size() * 2 <= list.slots.size()) {
-        for (size_t k = 0; k < list.running.size() && !list.stale; ++k) {
-            size_t i = list.running[k];
-            run(i);
-            next = i + 1;
-        }
-        if (!list.stale) return;
+    for (size_t k = 0; k < list.running.size() && !list.stale; ++k) {
+        size_t i = list.running[k];
+        run(i);
+        next = i + 1;
     }
+    if (!list.stale) return;
     for (size_t i = next; i < list.slots.size(); ++i) run(i);
 }
 

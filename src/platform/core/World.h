@@ -96,7 +96,9 @@ public:
     void registerComponent(Component& comp);
     void removeComponent(Component& comp);
     void queueStart(Component& comp);
-    void onComponentActivity(Component& comp, bool active);
+    // The owner's activity or the component's switch changed: the per-frame call lists list a
+    // component only while both are on.
+    void onComponentActivity(Component& comp, bool ownerActive);
     void onActivated(GameObject& obj);
     void indexName(GameObject& obj, const std::string& oldName);
     void indexTag(GameObject& obj, const std::string& oldTag);
@@ -120,11 +122,12 @@ private:
     void runFixedStep();
     void runStarts();
     // The components with a per-frame (or per-step) call, in the order they joined. Most belong
-    // to pooled, inactive objects, so each list keeps the slots whose owner is active and walks
-    // only those; it is rebuilt when an owner's activity changes.
+    // to pooled, inactive objects or are switched off (a pet's idle animations), so each list
+    // keeps the slots whose owner is active and whose component is enabled and walks only those;
+    // it is rebuilt when an owner's activity or a component's switch changes.
     struct CallList {
         std::vector<Component*> slots;  // null where a component was removed
-        std::vector<uint8_t> live;      // per slot: owner active in hierarchy
+        std::vector<uint8_t> live;      // per slot: owner active in hierarchy, component enabled
         std::vector<uint32_t> running;  // the live slots, in order
         bool stale = true;
     };

@@ -445,6 +445,91 @@ TEST_F(WorldTest, ObjectsSwitchedDuringTheWalkRunOrNotInThatSameFrame) {
     EXPECT_EQ(count("Pet5.Update"), 1);
 }
 
+// Switches other components off, then on, from its Update, as a crowd does with its pets' hops.
+class Enabler : public Behaviour<Enabler> {
+public:
+    std::vector<Component*> on, off;
+    void Update() override {
+        for (Component* c : off) c->setEnabled(false);
+        for (Component* c : on) c->setEnabled(true);
+        on.clear();
+        off.clear();
+    }
+};
+
+TEST_F(WorldTest, ComponentsSwitchedOnOrOffRunFromTheRightFrame) {
+    // The frame walks only switched-on components of active objects; switching one during the
+    // walk, or while its object is inactive, must not lose or repeat a frame.
+    Enabler& early = world.create("Early").add<Enabler>();
+    std::vector<Probe*> pool;
+    for (int i = 0; i < 12; ++i) pool.push_back(&world.create("Pet" + std::to_string(i)).add<Probe>());
+    Enabler& late = world.create("Late").add<Enabler>();
+    world.tick(0.016f);  // everything starts
+    for (int i = 1; i < 12; ++i) pool[size_t(i)]->setEnabled(false);
+    world.tick(0.016f);
+    journal.clear();
+
+    early.on = {pool[4]};   // ahead of the walk: runs this frame
+    early.off = {pool[0]};  // ahead of the walk: no longer runs
+    late.on = {pool[7]};    // behind the walk: from the next frame
+    world.tick(0.016f);
+    EXPECT_EQ(count("Pet0.Update"), 0);
+    EXPECT_EQ(count("Pet4.Update"), 1);
+    EXPECT_EQ(count("Pet7.Update"), 0);
+    EXPECT_EQ(count("Pet5.Update"), 0);
+    journal.clear();
+    world.tick(0.016f);
+    EXPECT_EQ(count("Pet4.Update"), 1);
+    EXPECT_EQ(count("Pet7.Update"), 1);
+
+    // Switched on while its object is inactive: runs once the object is back, not before; switched
+    // off while inactive: stays quiet when the object comes back.
+    GameObject& pet9 = pool[9]->gameObject();
+    GameObject& pet4 = pool[4]->gameObject();
+    pet9.setActive(false);
+    pet4.setActive(false);
+    pool[9]->setEnabled(true);
+    pool[4]->setEnabled(false);
+    journal.clear();
+    world.tick(0.016f);
+    EXPECT_EQ(count("Pet9.Update"), 0);
+    pet9.setActive(true);
+    pet4.setActive(true);
+    journal.clear();
+    world.tick(0.016f);
+    EXPECT_EQ(count("Pet9.Update"), 1);
+    EXPECT_EQ(count("Pet4.Update"), 0);
+
+    // Off and on again within one frame, ahead of the walk: runs once.
+    early.off = {pool[7]};
+    early.on = {pool[7]};
+    journal.clear();
+    world.tick(0.016f);
+    EXPECT_EQ(count("Pet7.Update"), 1);
+    // A removed component's slot stays quiet, whatever its switch does afterwards.
+    pool[9]->destroySelf();
+    world.tick(0.016f);
+    journal.clear();
+    world.tick(0.016f);
+    EXPECT_EQ(count("Pet9.Update"), 0);
+    EXPECT_EQ(count("Pet7.Update"), 1);
+
+    // A copy of a template whose component is switched off joins switched off, and runs once it
+    // is switched on (starting in the frame after, as any component switched on mid-frame does).
+    GameObject& idle = world.createTemplate("Idle");
+    idle.add<Probe>().setEnabled(false);
+    GameObject& copy = *world.instantiate(idle.ref());
+    journal.clear();
+    world.tick(0.016f);
+    EXPECT_EQ(count("Idle(Clone).Update"), 0);
+    early.on = {copy.get<Probe>()};
+    journal.clear();
+    world.tick(0.016f);
+    world.tick(0.016f);
+    EXPECT_EQ(count("Idle(Clone).Start"), 1);
+    EXPECT_EQ(count("Idle(Clone).Update"), 1);
+}
+
 TEST_F(WorldTest, ComponentEnabledBeforeItsFirstFrameStillStarts) {
     GameObject& o = world.create("Late");
     Probe& p = o.add<Probe>();
