@@ -2,8 +2,8 @@
 // scenes and services as the desktop game, with the profile in the browser's database, analytics
 // on the console and in that database, the local ads network drawn over the canvas, fetch() for
 // HTTP (the connectivity probe asks the page's own server), and the page's local storage for the
-// install id. main() returns once the page's frame
-// loop runs; everything it built lives as long as the page.
+// install id, set up in a world as the desktop programs set theirs up (sim/SessionSetup.h).
+// main() returns once the page's frame loop runs; everything it built lives as long as the page.
 #include <emscripten/emscripten.h>
 
 #include <chrono>
@@ -27,8 +27,8 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
-#include "scenes/Scenes.h"
 #include "services/CheckInternet.h"
+#include "sim/SessionSetup.h"
 #include "state/SceneNames.h"
 
 namespace {
@@ -94,32 +94,27 @@ void build(WebGame& g) {
     g.device = std::make_unique<hr::WebDevice>(
         hr::WebDeviceFacts{settings.packageIdentifier, settings.storeHost, installId(),
                            hr::languageFromLocale(hr::browserLanguageTag())});
+    // The player closes full-screen ads with their close button, as in the desktop window.
     g.ads = std::make_unique<hr::LocalAdNetwork>();
     g.http = std::make_unique<hr::WebHttpClient>();
     g.browser = std::make_unique<hr::WebBrowser>();
 
-    g.world = std::make_unique<hr::World>(seedFromClock());
-    hr::World& world = *g.world;
-    world.setStore(g.store.get());
-    hr::Services& services = world.services();
+    hr::SessionServices services;
+    services.store = g.store.get();
     services.analytics = g.analytics.get();
     services.social = g.social.get();
     services.device = g.device.get();
     services.ads = g.ads.get();
-    services.adScreen = g.ads.get();
     services.http = g.http.get();
     services.browser = g.browser.get();
-    services.framePumps.push_back([social = g.social.get()] { social->pump(); });
-    services.framePumps.push_back([analytics = g.analytics.get()] { analytics->pump(); });
-    services.framePumps.push_back([http = g.http.get()] { http->pump(); });
-    services.framePumps.push_back([ads = g.ads.get(), &world] { ads->pump(world.time().unscaledDeltaTime); });
+    services.pumps.push_back([http = g.http.get()] { http->pump(); });
+    services.pumps.push_back([analytics = g.analytics.get()] { analytics->pump(); });
     // As on the desktop, the page opens on the first scene, which goes on to the menu; the menu's
     // first visit writes a fresh profile's starting values.
-    hr::registerScenes(world);
-    world.loadSceneNow(hr::names::kSceneFirst);
+    g.world = hr::startSessionWorld(seedFromClock(), services, std::string(hr::names::kSceneFirst));
     // A page may read the answers only of its own server (the browser's same-origin rule), so the
     // connectivity probe asks the page's server for the page itself, before its first probe.
-    if (hr::GameObject* adsObject = world.find(hr::names::kAds).get())
+    if (hr::GameObject* adsObject = g.world->find(hr::names::kAds).get())
         if (auto* probe = adsObject->get<hr::CheckInternet>())
             probe->address = hr::WebHttpClient::pageAddress();
 }

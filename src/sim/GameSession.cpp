@@ -3,10 +3,7 @@
 #include "backends/sqlite/ProfileStoreFactory.h"
 #include "platform/core/Log.h"
 #include "platform/services/MemoryStore.h"
-#include "scenes/FirstScene.h"
-#include "scenes/Scenes.h"
-#include "state/FirstStartProfile.h"
-#include "state/SceneNames.h"
+#include "sim/SessionSetup.h"
 
 namespace hr {
 namespace {
@@ -39,35 +36,23 @@ GameSession createSession(const SessionOptions& options, const std::string& firs
     } else if (!openProfileOnDisk(s)) {
         return s;
     }
-    s.world = std::make_unique<World>(options.seed);
-    s.world->setStore(s.store.get());
     s.social = std::make_unique<LocalSocialSdk>();
     s.device = std::make_unique<LocalDevice>(s.dataDir);
-    Services& services = s.world->services();
+    s.ads = std::make_unique<LocalAdNetwork>(options.ads);
+    s.browser = std::make_unique<RecordingBrowser>();
+    SessionServices services;
+    services.store = s.store.get();
     services.analytics = s.analytics.get();
     services.social = s.social.get();
     services.device = s.device.get();
-    services.framePumps.push_back([social = s.social.get()] { social->pump(); });
-    s.ads = std::make_unique<LocalAdNetwork>(options.ads);
     services.ads = s.ads.get();
-    services.adScreen = s.ads.get();
-    services.framePumps.push_back(
-        [ads = s.ads.get(), w = s.world.get()] { ads->pump(w->time().unscaledDeltaTime); });
-    s.browser = std::make_unique<RecordingBrowser>();
     services.browser = s.browser.get();
     if (options.probeNetwork) {
         s.http = std::make_unique<CurlHttpClient>();
         services.http = s.http.get();
-        services.framePumps.push_back([http = s.http.get()] { http->pump(); });
+        services.pumps.push_back([http = s.http.get()] { http->pump(); });
     }
-    registerScenes(*s.world);
-    // The menu's first visit writes the first-start values; a session that opens straight onto the
-    // match never makes that visit, so it writes them itself and its hero plays as a new player.
-    if (firstScene == names::kSceneGame) ensureFirstStartProfile(*s.store, s.world->random());
-    if (beforeFirstScene) beforeFirstScene(*s.world);
-    // A session that opens past the first scene makes what that scene would have left behind.
-    if (firstScene != names::kSceneFirst) addLongLivedObjects(*s.world);
-    s.world->loadSceneNow(firstScene);
+    s.world = startSessionWorld(options.seed, services, firstScene, beforeFirstScene);
     return s;
 }
 

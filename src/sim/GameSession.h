@@ -1,7 +1,7 @@
 #pragma once
-// Builds a ready-to-run world for the programs: the saved profile (held by this process, or in
-// memory), the local analytics, social and device services, the scenes registered, the first scene
-// loaded.
+// Builds a ready-to-run world for the desktop programs: the saved profile (held by this process, or
+// in memory), the local analytics, social and device services, then the set-up every program
+// shares (sim/SessionSetup.h: the scenes registered, the first scene loaded).
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,8 +1,9 @@
 # The browser build, included by the top-level CMakeLists.txt under emcmake: the same game
 # libraries as the desktop, the SDL-free part of backends/sdl (GL ES 3 renderer, font atlas, mixer,
-# pointer), the web backend and src/app/web_main.cpp, linked into herdrush.js + herdrush.wasm beside
-# our own index.html. Debian's emscripten has no ports, so nothing here asks for one: WebGL 2 comes
-# from emscripten's own GL library, input from html5.h, sound and storage from the page's script.
+# pointer), the web backend, the shared session set-up and src/app/web_main.cpp, linked into
+# herdrush.js + herdrush.wasm beside our own index.html. Debian's emscripten has no ports, so
+# nothing here asks for one: WebGL 2 comes from emscripten's own GL library, input from html5.h,
+# sound and storage from the page's script.
 
 # stb lives in /usr/include/stb, but the whole of /usr/include would shadow emscripten's own
 # headers: a folder holding only a link to stb goes on the include path instead.
@@ -43,7 +44,9 @@ foreach(font ${HERD_WEB_FONTS})
   list(APPEND HERD_WEB_PRELOAD "SHELL:--preload-file ${font}@${font}")
 endforeach()
 
-add_executable(herdrush src/app/web_main.cpp)
+# The session set-up the desktop programs share (src/sim/SessionSetup.cpp) is the page's too; the
+# rest of src/sim (the simulator, the desktop's profile on disk) is not built here.
+add_executable(herdrush src/app/web_main.cpp src/sim/SessionSetup.cpp)
 target_link_libraries(herdrush PRIVATE herd_scenes herd_local herd_web)
 target_link_options(herdrush PRIVATE
   -sENVIRONMENT=web
