@@ -27,6 +27,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/Text.h"
 #include "services/CheckInternet.h"
 #include "sim/SessionSetup.h"
 #include "state/SceneNames.h"
@@ -124,7 +125,7 @@ void build(WebGame& g) {
 // For the page's script and its test: what the running game shows of one object, as JSON:
 // {"scene": ..., "time": <game seconds>, "timeScale": ..., "frames": ..., "found": true, "x": ...,
 //  "y": ..., "z": ..., "screenX": ..., "screenY": ...}, the screen position in drawing-buffer pixels
-// from the bottom left, through the main camera.
+// from the bottom left, through the main camera; a text field adds "text" and "focused".
 extern "C" EMSCRIPTEN_KEEPALIVE const char* herd_inspect(const char* objectName) {
     static std::string answer;
     if (!theGame || !theGame->world) return "{}";
@@ -138,6 +139,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* herd_inspect(const char* objectName)
         const hr::Vec3 p = object->position();
         answer += ", \"found\": true, \"x\": " + std::to_string(p.x) + ", \"y\": " + std::to_string(p.y) +
                   ", \"z\": " + std::to_string(p.z);
+        if (const auto* field = object->get<hr::TextInputField>())
+            answer += ", \"text\": " + hr::jsonString(field->text) +
+                      ", \"focused\": " + (field->focused ? "true" : "false");
         if (const hr::Camera* camera = world.render().mainCamera()) {
             const hr::Vec3 screen = camera->worldToScreenPoint(p);
             answer +=

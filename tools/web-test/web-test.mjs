@@ -4,6 +4,9 @@
 // Checks, each a line "ok ..." or "FAIL ...":
 //   - the page loads and draws its first frame without a console error;
 //   - the first scene opens the menu, and a tap on "PLAY" starts a match;
+//   - a tap on the name field brings up the phone's keyboard (the page's text input takes the
+//     focus); a phone keyboard's text and desktop keys both reach the field, which keeps its
+//     length limit; Enter lets it go; the name is in the profile after a reload;
 //   - a second tab on the same profile plays nothing and says so;
 //   - the match waits with "TAP TO START", the leader standing, until a tap;
 //   - a touch drag steers the leader: it moves the way the finger went (right, then up the screen);
@@ -277,6 +280,48 @@ async function tapObject(page, session, name) {
   return `${name} at ${at.x.toFixed(0)},${at.y.toFixed(0)}`;
 }
 
+// The menu's name field, typed into as a player would: a tap, a phone keyboard's text (what an
+// input method hands the page), desktop keys, Enter. Returns what each check found.
+const kNameField = 'InputField';
+const kTypedName = 'Zo\u00eb Ranch';
+async function typeName(page, session) {
+  await tapObject(page, session, kNameField);
+  await waitFrames(page, 2);
+  const input = () => page.evaluate(() => ({
+    active: document.activeElement ? document.activeElement.id : '',
+    value: (document.getElementById('herd-text') || {}).value,
+  }));
+  const tapped = { field: await inspect(page, kNameField), input: await input() };
+  const keyboard = tapped.field.focused && tapped.input.active === 'herd-text' &&
+                   tapped.input.value === tapped.field.text && tapped.field.text.length > 0;
+  // Desktop keys clear the name the first visit drew, a phone keyboard types the first word and
+  // desktop keys the rest.
+  for (let i = 0; i < [...tapped.field.text].length; i++) await page.keyboard.press('Backspace');
+  await session.send('Input.insertText', { text: 'Zo\u00eb' });
+  await page.keyboard.type(' Ranch');
+  await waitFrames(page, 1);
+  const typed = await inspect(page, kNameField);
+  // The field holds 16 characters: what it did not take is gone from the page's input too.
+  await session.send('Input.insertText', { text: 'XXXXXXXXXX' });
+  const full = { field: await inspect(page, kNameField), input: await input() };
+  for (let i = 0; i < 7; i++) await page.keyboard.press('Backspace');
+  await page.keyboard.press('Enter');
+  await waitFrames(page, 2);
+  const done = { field: await inspect(page, kNameField), input: await input() };
+  return {
+    keyboard: { ok: keyboard, detail: JSON.stringify(tapped) },
+    typed: { ok: typed.text === kTypedName && typed.focused, detail: JSON.stringify(typed) },
+    limit: {
+      ok: [...full.field.text].length === 16 && full.input.value === full.field.text,
+      detail: JSON.stringify(full),
+    },
+    done: {
+      ok: !done.field.focused && done.field.text === kTypedName && done.input.active !== 'herd-text',
+      detail: JSON.stringify(done),
+    },
+  };
+}
+
 // From the menu, a tap on "PLAY"; when a rewarded video is ready the menu first offers a bigger
 // crowd for watching it, which "b_nocrowd" declines. True once the match scene runs.
 async function startMatch(page, session) {
@@ -399,6 +444,16 @@ async function firstVisit(url, scratch) {
     }
     userDataDir = join(scratch, `phone-${attempt}`);
     opened = await openToMenu(url, userDataDir, attempt === 1);
+    // Every phone gets the name, since the last one's profile is the one read again.
+    const named = await typeName(opened.page, opened.session);
+    if (attempt === 1) {
+      check(named.keyboard.ok, 'a tap on the name field brings up the keyboard', named.keyboard.detail);
+      check(named.typed.ok, "a phone keyboard's text and desktop keys reach the name field", named.typed.detail);
+      check(named.limit.ok, 'the name field keeps its length limit, the page\'s input shows what it kept',
+            named.limit.detail);
+      check(named.done.ok, 'Enter lets the name field go, with the keyboard', named.done.detail);
+      await opened.page.screenshot({ path: join(shotDir, 'web-menu-name-390x844@3.png') });
+    }
     const menu = await startMatch(opened.page, opened.session);
     if (attempt === 1 || !menu.started) check(menu.started, 'a tap on "PLAY" in the menu starts a match', menu.detail);
     if (!menu.started) break;
@@ -497,6 +552,8 @@ async function firstVisit(url, scratch) {
     const reloaded = await readAtStart(page);
     check(sameEntries(written, reloaded), 'after a reload the game reads every acknowledged write of the first visit',
           differences(written, reloaded));
+    check(reloaded.Nickname === kTypedName, 'the typed name is in the profile after a reload',
+          JSON.stringify(reloaded.Nickname));
     const final = await settledProfile(page);
     check(errors.length === 0, 'no console errors over the visit', errors.join(' | '));
     return { written: final, userDataDir };

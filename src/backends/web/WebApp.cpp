@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,10 +14,12 @@
 #include "backends/sdl/GlRenderer.h"
 #include "backends/sdl/PrimaryPointer.h"
 #include "backends/sdl/TextFieldInput.h"
+#include "backends/web/TextEdit.h"
 #include "backends/web/WebAudio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/render/Text.h"
 #include "platform/services/CoveredFrame.h"
 
 // NOLINTBEGIN: the page's side (src/backends/web/herdrush_page.js).
@@ -26,6 +29,11 @@ EM_JS(void, herd_js_count_frame, (double ms), {
     HerdWeb.frames++;
     HerdWeb.frameMsTotal += ms;
 });
+// The page's hidden text input, which brings up a phone's keyboard (herdrush_page.js).
+EM_JS(void, herd_js_text_focus, (const char* text, int reopen),
+      { HerdWeb.focusText(UTF8ToString(text), !!reopen); });
+EM_JS(void, herd_js_text_blur, (), { HerdWeb.blurText(); });
+EM_JS(int, herd_js_text_active, (), { return HerdWeb.textActive() ? 1 : 0; });
 EM_JS(void, herd_js_console, (int isError, const char* line), {
     if (isError)
         console.error(UTF8ToString(line));
@@ -45,6 +53,11 @@ class Page {
 public:
     explicit Page(World& world) : world_(world) {}
     bool open();
+    // What the page's text input now holds: the focused field follows it. Returns the field's
+    // text after the change, or null when no field is focused.
+    const char* takeTypedValue(std::string_view value);
+    // The text input let go (the phone keyboard's "done", Enter): no field is focused any more.
+    void finishTyping();
 
 private:
     static void frameThunk(void* self) { static_cast<Page*>(self)->frame(); }
@@ -59,6 +72,9 @@ private:
     bool rebuildContext();
     Vec2 toPixels(double cssX, double cssY) const;
     void registerEvents();
+    void pressStarted(Vec2 p);
+    void pressReleased();
+    void followFocus();
 
     static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self);
     static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self);
@@ -83,7 +99,15 @@ private:
     double cssW_ = 1, cssH_ = 1;
     // Arrow keys and WASD, as the desktop reads them.
     bool left_ = false, right_ = false, up_ = false, down_ = false;
+    // Where the press of the first finger (or the mouse button) went down, while it is down.
+    std::optional<int64_t> pressFinger_;
+    bool mousePressed_ = false;
+    Vec2 pressStart_;
+    // Whether the page's text input holds the focus for a field of the game.
+    bool typingOnPage_ = false;
 };
+
+Page* thePage = nullptr;
 
 bool Page::open() {
     EmscriptenWebGLContextAttributes attrs;
@@ -170,12 +194,21 @@ EM_BOOL Page::onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
         if (!t.isChanged) continue;
         const Vec2 p = page->toPixels(double(t.targetX), double(t.targetY));
         const auto id = int64_t(t.identifier);
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
             page->pointer_.fingerDown(id, p);
-        else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE)
+            if (!page->pressFinger_) {
+                page->pressFinger_ = id;
+                page->pressStarted(p);
+            }
+        } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
             page->pointer_.fingerMove(id, p);
-        else
+        } else {
             page->pointer_.fingerUp(id, p);
+            if (page->pressFinger_ == id) {
+                page->pressFinger_.reset();
+                if (type == EMSCRIPTEN_EVENT_TOUCHEND) page->pressReleased();
+            }
+        }
     }
     // Taken: no scrolling, zooming or mouse events made up from the touch.
     return EM_TRUE;
@@ -190,8 +223,16 @@ EM_BOOL Page::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
         return EM_FALSE;
     }
     if (e->button != 0) return EM_FALSE;
-    page->pointer_.mouseButton(type == EMSCRIPTEN_EVENT_MOUSEDOWN, p, false);
-    return type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+    const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+    page->pointer_.mouseButton(down, p, false);
+    if (down) {
+        page->mousePressed_ = true;
+        page->pressStarted(p);
+    } else if (page->mousePressed_) {
+        page->mousePressed_ = false;
+        page->pressReleased();
+    }
+    return down;
 }
 
 EM_BOOL Page::onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
@@ -200,12 +241,15 @@ EM_BOOL Page::onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
     const std::string_view code = e->code;
     const std::string_view key = e->key;
     if (down && textinput::focused(page->world_)) {
-        if (key == "Backspace") {
-            textinput::backspace(page->world_);
-            return EM_TRUE;
-        }
         if (key == "Enter" || key == "Escape") {
             textinput::unfocusAll(page->world_);
+            return EM_TRUE;
+        }
+        // The page's text input takes every other key itself, with the browser's editing, and
+        // reports what it then holds.
+        if (herd_js_text_active()) return EM_FALSE;
+        if (key == "Backspace") {
+            textinput::backspace(page->world_);
             return EM_TRUE;
         }
         // A printable key names its character (one UTF-8 character, not "Shift" or "F5").
@@ -311,9 +355,47 @@ void Page::feedInput() {
     if (takenByAdScreen(held, wasHeld)) held = false;
     in.setPointer(held, pointer_.position());
     if (held && !wasHeld) textinput::focusAt(world_, pointer_.position());
+    followFocus();
     const bool typing = textinput::focused(world_) != nullptr;
     in.setAxis("KeyHorizontal", typing ? 0.0f : float(int(right_) - int(left_)));
     in.setAxis("KeyVertical", typing ? 0.0f : float(int(up_) - int(down_)));
+}
+
+void Page::pressStarted(Vec2 p) { pressStart_ = p; }
+
+// A phone opens its keyboard only for an input focused while the page handles the finger's
+// release, so a tap on a field focuses the page's text input here and not in the next frame.
+// The field chosen is the one the frame chooses for the same press.
+void Page::pressReleased() {
+    if (pressTaken_ || world_.services().gameCovered()) return;
+    if (TextInputField* field = textinput::focusAt(world_, pressStart_)) {
+        herd_js_text_focus(field->text.c_str(), 1);
+        typingOnPage_ = true;
+    }
+}
+
+// The page's text input follows the game's focus: it lets go (and the phone's keyboard goes)
+// when the game's field does, and a field focused without a tap of the page's own (a mouse
+// press seen only by the frame) gets it too.
+void Page::followFocus() {
+    TextInputField* field = textinput::focused(world_);
+    if (field && !typingOnPage_) herd_js_text_focus(field->text.c_str(), 0);
+    if (!field && typingOnPage_) herd_js_text_blur();
+    typingOnPage_ = field != nullptr;
+}
+
+const char* Page::takeTypedValue(std::string_view value) {
+    TextInputField* field = textinput::focused(world_);
+    if (!field) return nullptr;
+    const TextEdit edit = textEditBetween(field->text, value);
+    for (size_t i = 0; i < edit.removed; ++i) textinput::backspace(world_);
+    textinput::type(world_, edit.inserted);
+    return field->text.c_str();
+}
+
+void Page::finishTyping() {
+    textinput::unfocusAll(world_);
+    typingOnPage_ = false;
 }
 
 void Page::drawFrame(World& w) {
@@ -355,7 +437,17 @@ bool WebApp::start(World& world) {
     });
     // The page lives as long as the tab: the loop is never stopped, so neither is the page.
     auto* page = new Page(world);
+    thePage = page;
     return page->open();
 }
 
 }  // namespace hr
+
+// For the page's text input (herdrush_page.js): its whole value after each change, and its end.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* herd_text_changed(const char* value) {
+    return hr::thePage ? hr::thePage->takeTypedValue(value ? value : "") : nullptr;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void herd_text_done() {
+    if (hr::thePage) hr::thePage->finishTyping();
+}

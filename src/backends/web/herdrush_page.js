@@ -276,6 +276,74 @@ var HerdWeb = {
     window.open(address, '_blank', 'noopener');
   },
 
+  // The game's text fields take their typing through one hidden input element: focused on the
+  // tap that focuses a field (a phone shows its keyboard only for an input focused while the page
+  // handles a touch), it reports its whole value after each change, a key, a word the keyboard
+  // completed, a paste or an input method's composition, and shows what the field then holds.
+  // Enter (the keyboard's "done") or the keyboard closing lets the field go.
+  textInput: null,
+  textQuiet: false,  // while the page itself moves the focus: its blur ends no typing
+  textElement: function () {
+    if (HerdWeb.textInput) return HerdWeb.textInput;
+    var input = document.createElement('input');
+    input.id = 'herd-text';
+    input.type = 'text';
+    ['autocomplete', 'autocorrect', 'autocapitalize'].forEach(function (a) { input.setAttribute(a, 'off'); });
+    input.setAttribute('spellcheck', 'false');
+    input.setAttribute('enterkeyhint', 'done');
+    input.setAttribute('aria-label', 'Your name');
+    // Out of sight but focusable (never display:none); 16px, or iOS zooms the page onto it.
+    input.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;padding:0;border:0;margin:0;' +
+                          'opacity:0;font-size:16px;caret-color:transparent;pointer-events:none;z-index:-1;' +
+                          '-webkit-user-select:text;user-select:text';  // iOS edits no unselectable input
+    input.addEventListener('input', function (e) { HerdWeb.textChanged(!e.isComposing); });
+    input.addEventListener('compositionend', function () { HerdWeb.textChanged(true); });
+    input.addEventListener('keydown', function (e) {
+      if (e.key !== 'Enter') return;
+      e.preventDefault();
+      input.blur();
+    });
+    input.addEventListener('blur', function () {
+      // A window that loses the focus keeps its element focused, and gives it back on return.
+      if (HerdWeb.textQuiet || document.activeElement === input) return;
+      Module['_herd_text_done']();
+    });
+    document.body.appendChild(input);
+    HerdWeb.textInput = input;
+    return input;
+  },
+  textChanged: function (showBack) {
+    var input = HerdWeb.textInput;
+    var ptr = Module.ccall('herd_text_changed', 'number', ['string'], [input.value]);
+    if (!ptr || !showBack) return;
+    // The field may have kept less (its length limit, no control characters).
+    var kept = UTF8ToString(ptr);
+    if (kept !== input.value) {
+      input.value = kept;
+      input.setSelectionRange(kept.length, kept.length);
+    }
+  },
+  // `reopen`: on a tap, an input already focused is focused again, since a phone whose keyboard
+  // was put away (Android's back key) shows it only for a new focus.
+  focusText: function (text, reopen) {
+    var input = HerdWeb.textElement();
+    input.value = text;
+    HerdWeb.textQuiet = true;
+    if (reopen && document.activeElement === input) input.blur();
+    input.focus({preventScroll: true});
+    HerdWeb.textQuiet = false;
+    input.setSelectionRange(text.length, text.length);
+  },
+  blurText: function () {
+    if (!HerdWeb.textActive()) return;
+    HerdWeb.textQuiet = true;
+    HerdWeb.textInput.blur();
+    HerdWeb.textQuiet = false;
+  },
+  textActive: function () {
+    return HerdWeb.textInput !== null && document.activeElement === HerdWeb.textInput;
+  },
+
   firstFrame: function () {
     HerdWeb.firstFrameMs = performance.now();
     console.log('WEB: first frame after ' + Math.round(HerdWeb.firstFrameMs) + ' ms');
