@@ -41,6 +41,8 @@ bench: release
 		$$b --benchmark_min_time=$(BENCH_MIN_TIME); \
 	done
 
+# Sanitizer builds compile at -O1 with line tables only (see the asan preset): about half the
+# compile time of -O2 -g, and stack traces still name files and lines.
 sanitize: deps
 	cmake --preset asan $(CMAKE_FLAGS)
 	cmake --build --preset asan -j $(NPROC)
