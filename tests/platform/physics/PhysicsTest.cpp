@@ -211,6 +211,39 @@ TEST_F(PhysicsTest, AListenerJoiningAnOldContactHearsNoBeginUntilItTouchesAgain)
     }
 }
 
+// Two pets that have stood touching long enough to settle keep their pair from step to step.
+// A listener joining one of them must still hear no begin for that old contact when the other
+// pet later shifts a little without ever letting go, and must hear one once they part and meet.
+TEST_F(PhysicsTest, AListenerJoiningASettledContactHearsNoBeginWhileItLasts) {
+    for (bool onOlder : {true, false}) {
+        World local;
+        auto pet = [&](const char* name, float x) -> GameObject& {
+            GameObject& o = local.create(name);
+            o.setPosition({x, 0, 0});
+            o.add<SphereCollider>();
+            o.add<Rigidbody>();
+            return o;
+        };
+        GameObject& a = pet("a", 0);
+        GameObject& b = pet("b", 0.9f);
+        for (int i = 0; i < 20; ++i) local.tick(0.02f);
+        ASSERT_EQ(local.physics().stats().settledColliders, 2u);
+        ASSERT_EQ(local.physics().stats().touchingPairs, 1u);
+        Probe& p = (onOlder ? a : b).add<Probe>();
+        for (int i = 0; i < 3; ++i) local.tick(0.02f);
+        // Still touching (within the contact offset), but b has moved and is no longer settled.
+        b.translateWorld({0.003f, 0, 0});
+        for (int i = 0; i < 3; ++i) local.tick(0.02f);
+        ASSERT_EQ(local.physics().stats().touchingPairs, 1u);
+        EXPECT_EQ(p.contacts, 0) << (onOlder ? "older" : "newer") << " side";
+        b.setPosition({3, 0, 0});
+        local.tick(0.02f);
+        b.setPosition({0.8f, 0, 0});
+        local.tick(0.02f);
+        EXPECT_EQ(p.contacts, 1) << (onOlder ? "older" : "newer") << " side";
+    }
+}
+
 TEST_F(PhysicsTest, ContactNeedsANonKinematicBody) {
     enum Kind { Static, Kinematic, Dynamic };
     struct Case {
