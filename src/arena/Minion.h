@@ -9,17 +9,19 @@ namespace hr {
 
 class Minion : public Behaviour<Minion> {
 public:
-    ObjectRef Hero;          // the pet's leader (carries Controll); set by SetHero
+    // What Update reads every frame comes first, next to the engine's own fields: a field of
+    // thousands of pets then loads one or two cache lines per pet instead of three.
+    ObjectRef Hero;        // the pet's leader (carries Controll); set by SetHero
+    float speed = 0;       // the leader's speed when the pet was made
+    float timer = 0;       // age up to 1 s; after the leader is gone, the death delay
+    float timerS = 0;      // status refresh clock, period 0.7 s
+    float bonusSpeed = 1;  // 1, or 1.75 while the leader's speed boost runs
+    bool tagged = false;
+    ObjectRef shieldEffect;  // scene: shield visual child; while active the pet cannot be eaten
     ObjectRef body;          // scene: body model child
     ObjectRef backpack;      // scene: backpack model child
-    ObjectRef shieldEffect;  // scene: shield visual child; while active the pet cannot be eaten
     ObjectRef deathEffect;   // template left where the pet dies
     ObjectRef respEffect;    // template shown when the pet comes back from the pool
-    float speed = 0;         // the leader's speed when the pet was made
-    float timer = 0;         // age up to 1 s; after the leader is gone, the death delay
-    float timerS = 0;        // status refresh clock, period 0.7 s
-    bool tagged = false;
-    float bonusSpeed = 1;  // 1, or 1.75 while the leader's speed boost runs
 
     void Update() override;
 

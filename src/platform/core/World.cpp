@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -230,24 +231,9 @@ void World::indexTag(GameObject& obj, const std::string& oldTag) {
 void World::registerComponent(Component& comp) {
     uint32_t mask = comp.callbackMask();
     uint8_t live = comp.owner_->activeInHierarchy_ && comp.enabled_ ? 1 : 0;
-    if (mask & kCbUpdate) {
-        comp.slotUpdate_ = static_cast<int32_t>(updates_.slots.size());
-        updates_.slots.push_back(&comp);
-        updates_.live.push_back(live);
-        updates_.stale = true;
-    }
-    if (mask & kCbLateUpdate) {
-        comp.slotLate_ = static_cast<int32_t>(lates_.slots.size());
-        lates_.slots.push_back(&comp);
-        lates_.live.push_back(live);
-        lates_.stale = true;
-    }
-    if (mask & kCbFixedUpdate) {
-        comp.slotFixed_ = static_cast<int32_t>(fixeds_.slots.size());
-        fixeds_.slots.push_back(&comp);
-        fixeds_.live.push_back(live);
-        fixeds_.stale = true;
-    }
+    if (mask & kCbUpdate) comp.slotUpdate_ = joinCallList(updates_, comp, live);
+    if (mask & kCbLateUpdate) comp.slotLate_ = joinCallList(lates_, comp, live);
+    if (mask & kCbFixedUpdate) comp.slotFixed_ = joinCallList(fixeds_, comp, live);
     if (mask & kCbContacts) ++comp.owner_->contactListeners_;
     if ((mask & kCbVisibility) && ++comp.owner_->visibilityListeners_ == 1)
         render_->visibilityListenersChanged(*comp.owner_);
@@ -260,6 +246,17 @@ void World::registerComponent(Component& comp) {
         awakeQueue_.push_back(&comp);
     else if (comp.owner_->activeInHierarchy_)
         awake(comp);
+}
+
+int32_t World::joinCallList(CallList& list, Component& comp, uint8_t live) {
+    // The new slot is the last one, so a live one simply follows the running slots, in order. It
+    // does not make the list stale: a walk under way leaves it alone (it has not started yet), so
+    // scenery made during a frame does not send the rest of that walk slot by slot.
+    const auto slot = static_cast<uint32_t>(list.slots.size());
+    list.slots.push_back(&comp);
+    list.live.push_back(live);
+    if (live && !list.stale) list.running.push_back(slot);
+    return static_cast<int32_t>(slot);
 }
 
 void World::awake(Component& comp) {
@@ -437,12 +434,53 @@ void World::onComponentActivity(Component& c, bool ownerActive) {
     mark(fixeds_, c.slotFixed_);
 }
 
+namespace {
+// How far ahead of the call the walk asks for memory: components this many calls ahead, their
+// objects half as far (by then the component, which names its object, has arrived).
+constexpr size_t kPrefetchComponents = 8;
+constexpr size_t kPrefetchObjects = 4;
+}  // namespace
+
+void World::prefetchAhead(const CallList& list, size_t k) {
+    // Components and objects live apart on the heap; in a crowd of thousands each call would
+    // otherwise wait for two loads from memory in turn. Asking early overlaps them with the calls
+    // before. The first two lines of a component hold the engine's flags and a script's hot fields.
+    const size_t count = list.running.size();
+    if (k + kPrefetchComponents < count)
+        if (const Component* c = list.slots[list.running[k + kPrefetchComponents]]) {
+            __builtin_prefetch(c);
+            __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+        }
+    if (k + kPrefetchObjects < count)
+        if (const Component* c = list.slots[list.running[k + kPrefetchObjects]])
+            __builtin_prefetch(c->owner_);
+}
+
+// The first live slot at or after i (the list's size when none is left). Most slots belong to
+// pooled pets that are off, so eight flags at a time are passed over while they are all clear.
+size_t World::nextLiveSlot(const CallList& list, size_t i) {
+    const size_t n = list.live.size();
+    const uint8_t* live = list.live.data();
+    while (i < n) {
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, live + i, sizeof word);
+            if (word == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        if (live[i]) return i;
+        ++i;
+    }
+    return n;
+}
+
 void World::runList(CallList& list, void (Component::*fn)()) {
     if (list.stale) {
         list.running.clear();
-        list.running.reserve(list.slots.size());
-        for (uint32_t i = 0; i < list.slots.size(); ++i)
-            if (list.live[i] && list.slots[i]) list.running.push_back(i);
+        for (size_t i = nextLiveSlot(list, 0); i < list.slots.size(); i = nextLiveSlot(list, i + 1))
+            if (list.slots[i]) list.running.push_back(static_cast<uint32_t>(i));
         list.stale = false;
     }
     // The live flag is read before the component: a switched-off or inactive one is skipped
@@ -460,13 +498,16 @@ void World::runList(CallList& list, void (Component::*fn)()) {
     // slot by slot, so an object switched on by an earlier component still runs this frame, as it
     // always has.
     size_t next = 0;
-    for (size_t k = 0; k < list.running.size() && !list.stale; ++k) {
+    const size_t count = list.running.size();
+    for (size_t k = 0; k < count && !list.stale; ++k) {
+        prefetchAhead(list, k);
         size_t i = list.running[k];
         run(i);
         next = i + 1;
     }
     if (!list.stale) return;
-    for (size_t i = next; i < list.slots.size(); ++i) run(i);
+    // The flags are read afresh after every call, so a slot switched on by the call before runs.
+    for (size_t i = nextLiveSlot(list, next); i < list.slots.size(); i = nextLiveSlot(list, i + 1)) run(i);
 }
 
 void World::runDelayedRemovals() {

@@ -131,7 +131,12 @@ private:
         std::vector<uint32_t> running;  // the live slots, in order
         bool stale = true;
     };
+    static size_t nextLiveSlot(const CallList& list, size_t i);
+    // Appends the component to the list; returns its slot.
+    static int32_t joinCallList(CallList& list, Component& comp, uint8_t live);
     void runList(CallList& list, void (Component::*fn)());
+    // Asks the memory for the components (and their objects) a few calls after call k.
+    static void prefetchAhead(const CallList& list, size_t k);
     void runDelayedRemovals();
     // Empties the component's slots in the per-frame call lists.
     void leaveCallLists(Component& c);
