@@ -125,7 +125,8 @@ void build(WebGame& g) {
 // For the page's script and its test: what the running game shows of one object, as JSON:
 // {"scene": ..., "time": <game seconds>, "timeScale": ..., "frames": ..., "found": true, "x": ...,
 //  "y": ..., "z": ..., "screenX": ..., "screenY": ...}, the screen position in drawing-buffer pixels
-// from the bottom left, through the main camera; a text field adds "text" and "focused".
+// from the bottom left, through the main camera; a text adds "text", a text field "text" and
+// "focused".
 extern "C" EMSCRIPTEN_KEEPALIVE const char* herd_inspect(const char* objectName) {
     static std::string answer;
     if (!theGame || !theGame->world) return "{}";
@@ -142,6 +143,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* herd_inspect(const char* objectName)
         if (const auto* field = object->get<hr::TextInputField>())
             answer += ", \"text\": " + hr::jsonString(field->text) +
                       ", \"focused\": " + (field->focused ? "true" : "false");
+        else if (const auto* mesh = object->get<hr::TextMesh>())
+            answer += ", \"text\": " + hr::jsonString(mesh->text);
+        else if (const auto* canvas = object->get<hr::CanvasText>())
+            answer += ", \"text\": " + hr::jsonString(canvas->text);
         if (const hr::Camera* camera = world.render().mainCamera()) {
             const hr::Vec3 screen = camera->worldToScreenPoint(p);
             answer +=

@@ -17,7 +17,8 @@
 //     menu is saved beside it);
 //   - the connectivity probe reaches the page's own server through fetch();
 //   - analytics events go to the console and the database;
-//   - the profile the first visit wrote is there after a reload, and after the browser restarts;
+//   - the profile the first visit wrote is there after a reload, and after the browser restarts
+//     (set to Arabic now: the menu speaks Arabic, screenshot web-menu-ar-390x844@3.png);
 //   - a damaged profile: the game starts empty, the console says so, the old records are kept.
 // Ends with "N passed, N failed"; the exit status is 1 when anything failed.
 import { execFileSync } from 'node:child_process';
@@ -73,8 +74,9 @@ const kBrowserArgs = [
   '--ignore-gpu-blocklist', '--autoplay-policy=user-gesture-required',
 ];
 
-async function openPhone(userDataDir) {
+async function openPhone(userDataDir, locale = 'en-US') {
   const context = await chromium.launchPersistentContext(userDataDir, {
+    locale,
     executablePath: browserPath(),
     headless: true,
     args: kBrowserArgs,
@@ -562,14 +564,24 @@ async function firstVisit(url, scratch) {
   }
 }
 
+// The phone restarts its browser, now set to Arabic.
+const kArabicHint = '\u0627\u0646\u0642\u0631 \u0644\u062a\u063a\u064a\u064a\u0631 \u0627\u0633\u0645\u0643';
 async function secondVisit(url, userDataDir, written) {
-  const phone = await openPhone(userDataDir);
+  const phone = await openPhone(userDataDir, 'ar-EG');
   try {
     await phone.page.goto(url);
     await waitForFirstFrame(phone.page);
     const again = await readAtStart(phone.page);
     check(sameEntries(written, again), 'after the browser restarts the game reads every acknowledged write',
           differences(written, again));
+    await phone.page.waitForFunction(
+      () => JSON.parse(Module.ccall('herd_inspect', 'string', ['string'], ['b_play'])).found, null,
+      { timeout: kFrameTimeoutMs, polling: 100 });
+    await waitFrames(phone.page, 5);
+    const hint = await inspect(phone.page, 'nameHint');
+    const shot = await phone.page.screenshot({ path: join(shotDir, 'web-menu-ar-390x844@3.png') });
+    check(hint.text === kArabicHint && countColours(shot) >= kMinColours,
+          'a browser set to Arabic gets the menu in Arabic', JSON.stringify(hint));
     check(phone.errors.length === 0, 'the second visit has no console errors', phone.errors.join(' | '));
   } finally {
     await phone.context.close();

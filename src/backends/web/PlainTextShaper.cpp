@@ -1,71 +1,26 @@
 // The browser build's TextShaper (declared in backends/sdl/TextShaper.h, whose HarfBuzz and
-// FriBidi version the browser build cannot link: emscripten has neither). Each character is one
-// glyph of the first face that has it, advanced by its own width; right-to-left letters (Arabic,
-// Hebrew) are put in display order by a small two-level reordering: a paragraph takes the
-// direction of its first strong letter, spaces and punctuation between two letters of one
-// direction go with them, everything else with the paragraph. Arabic letters show in their
-// isolated forms, unjoined; Latin, Cyrillic and Vietnamese read as on the desktop.
+// FriBidi version the browser build cannot link: emscripten has neither). Arabic letters first
+// take the shapes they have in their word (ArabicJoining.h: presentation forms, lam-alef
+// ligatures); then each character is one glyph of the first face that has it, advanced by its own
+// width, and the line is put in display order (DisplayOrder.h), right-to-left runs reversed.
+// Vowel marks take no room and sit centred over their letter. Latin, Cyrillic and Vietnamese
+// read as on the desktop.
 #include <stb/stb_truetype.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "backends/sdl/TextShaper.h"
+#include "backends/web/ArabicJoining.h"
+#include "backends/web/DisplayOrder.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/Utf8.h"
 
 namespace hr {
 namespace {
 
-bool isRightToLeft(char32_t c) {
-    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
-}
-
 bool isArabic(char32_t c) {
     return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
            (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
-}
-
-// Letters of left-to-right scripts and digits are strong; spaces and punctuation are not.
-bool isStrongLeftToRight(char32_t c) {
-    if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    return !isRightToLeft(c) && !(c >= 0x2000 && c <= 0x206F) && !(c >= 0x3000 && c <= 0x303F);
-}
-
-// 0 left to right, 1 right to left, -1 neither.
-int strength(char32_t c) {
-    if (isRightToLeft(c)) return 1;
-    if (isStrongLeftToRight(c)) return 0;
-    return -1;
-}
-
-// Embedding levels: 0/1 for a left-to-right paragraph, 1/2 for a right-to-left one.
-std::vector<int> levelsOf(const std::u32string& line) {
-    int paragraph = 0;
-    for (char32_t c : line)
-        if (int s = strength(c); s >= 0) {
-            paragraph = s;
-            break;
-        }
-    std::vector<int> direction(line.size(), -1);
-    for (size_t i = 0; i < line.size(); ++i) direction[i] = strength(line[i]);
-    for (size_t i = 0; i < line.size();) {
-        if (direction[i] >= 0) {
-            ++i;
-            continue;
-        }
-        size_t j = i;
-        while (j < line.size() && direction[j] < 0) ++j;
-        const int before = i > 0 ? direction[i - 1] : paragraph;
-        const int after = j < line.size() ? direction[j] : paragraph;
-        std::fill(direction.begin() + long(i), direction.begin() + long(j),
-                  before == after ? before : paragraph);
-        i = j;
-    }
-    std::vector<int> levels(line.size());
-    for (size_t i = 0; i < line.size(); ++i)
-        levels[i] = paragraph == 0 ? direction[i] : (direction[i] == 1 ? 1 : 2);
-    return levels;
 }
 
 }  // namespace
@@ -95,7 +50,7 @@ void TextShaper::ensureFaces() {
 }
 
 int TextShaper::faceFor(char32_t cp, int previous) const {
-    if (strength(cp) < 0 && previous >= 0 && atlas_.faceHasCharacter(previous, cp)) return previous;
+    if (strongDirection(cp) < 0 && previous >= 0 && atlas_.faceHasCharacter(previous, cp)) return previous;
     if (isArabic(cp))
         for (int f = 1; f < atlas_.faceCount(); ++f)
             if (atlas_.faceHasCharacter(f, cp)) return f;
@@ -104,13 +59,16 @@ int TextShaper::faceFor(char32_t cp, int previous) const {
     return 0;
 }
 
-ShapedLine TextShaper::shapeLine(const std::u32string& line) {
+ShapedLine TextShaper::shapeLine(const std::u32string& logical) {
     ShapedLine out;
-    if (line.empty() || atlas_.faceCount() == 0) return out;
+    if (logical.empty() || atlas_.faceCount() == 0) return out;
     ensureFaces();
+    const std::u32string line = joinArabic(logical);
     struct Placed {
         ShapedGlyph glyph;
-        float advance;
+        float advance = 0;
+        float centre = 0;  // of the glyph's box, from its pen position
+        bool mark = false;
     };
     std::vector<Placed> glyphs;
     glyphs.reserve(line.size());
@@ -119,39 +77,34 @@ ShapedLine TextShaper::shapeLine(const std::u32string& line) {
         const int face = faceFor(cp, previousFace);
         previousFace = face;
         const stbtt_fontinfo& font = faces_->fonts[size_t(face)];
-        Placed p{};
+        const float scale = atlas_.unitsToLines(face);
+        Placed p;
         p.glyph.face = face;
         p.glyph.index = uint32_t(stbtt_FindGlyphIndex(&font, int(cp)));
+        p.mark = isArabicMark(cp);
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(&font, int(p.glyph.index), &advance, &bearing);
-        p.advance = float(advance) * atlas_.unitsToLines(face);
+        p.advance = p.mark ? 0.0f : float(advance) * scale;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (stbtt_GetGlyphBox(&font, int(p.glyph.index), &x0, &y0, &x1, &y1))
+            p.centre = float(x0 + x1) * 0.5f * scale;
         glyphs.push_back(p);
     }
-    // Display order: from the highest level down to the lowest odd one, reverse every stretch at
-    // that level or above.
-    const std::vector<int> levels = levelsOf(line);
-    std::vector<size_t> order(line.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    const int highest = *std::max_element(levels.begin(), levels.end());
-    for (int level = highest; level >= 1; --level)
-        for (size_t i = 0; i < order.size();) {
-            if (levels[order[i]] < level) {
-                ++i;
-                continue;
-            }
-            size_t j = i;
-            while (j < order.size() && levels[order[j]] >= level) ++j;
-            std::reverse(order.begin() + long(i), order.begin() + long(j));
-            i = j;
-        }
+    const std::vector<size_t> order = displayOrder(line);
     float pen = 0;
     for (size_t k : order) {
-        ShapedGlyph g = glyphs[k].glyph;
-        g.x = pen;
-        g.y = 0;
-        out.glyphs.push_back(g);
+        glyphs[k].glyph.x = pen;
         pen += glyphs[k].advance;
     }
+    // A mark goes over the letter it follows in reading order, wherever the reordering put it.
+    for (size_t k = 0; k < glyphs.size(); ++k) {
+        if (!glyphs[k].mark) continue;
+        size_t base = k;
+        while (base > 0 && glyphs[base].mark) --base;
+        if (glyphs[base].mark) continue;
+        glyphs[k].glyph.x = glyphs[base].glyph.x + glyphs[base].centre - glyphs[k].centre;
+    }
+    for (size_t k : order) out.glyphs.push_back(glyphs[k].glyph);
     out.width = pen;
     return out;
 }
