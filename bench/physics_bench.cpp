@@ -56,8 +56,9 @@ std::vector<Point> crowdPositions(int n) {
     return out;
 }
 
-// `threads` sets the physics worker threads; below 0 the engine's default stands.
-void stepCrowd(benchmark::State& state, int n, int threads) {
+// `threads` sets the physics worker threads; below 0 the engine's default stands. `extraSettle`
+// more steps run before the timed ones.
+void stepCrowd(benchmark::State& state, int n, int threads, int extraSettle = 0) {
     hr::World world;
     if (threads >= 0) world.physics().setWorkerThreads(threads);
     for (const Point& p : crowdPositions(n)) {
@@ -67,17 +68,41 @@ void stepCrowd(benchmark::State& state, int n, int threads) {
         pet.add<hr::Rigidbody>();
     }
     hr::PhysicsWorld& physics = world.physics();
-    for (int i = 0; i < kSettleSteps; ++i) physics.step(kDt);
+    for (int i = 0; i < kSettleSteps + extraSettle; ++i) physics.step(kDt);
     for (auto _ : state) physics.step(kDt);
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["touching"] = static_cast<double>(physics.stats().touchingPairs);
     state.counters["candidates"] = static_cast<double>(physics.stats().candidatePairs);
     state.counters["settled"] = static_cast<double>(physics.stats().settledColliders);
-    state.counters["rebuilds/step"] =
-        static_cast<double>(physics.stats().settledRebuilds) / (kSettleSteps + state.iterations());
+    state.counters["rebuilds/step"] = static_cast<double>(physics.stats().settledRebuilds) /
+                                      static_cast<double>(kSettleSteps + extraSettle + state.iterations());
 }
 void BM_PhysicsStep(benchmark::State& state) { stepCrowd(state, static_cast<int>(state.range(0)), -1); }
 BENCHMARK(BM_PhysicsStep)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+
+// BM_PhysicsStep times as many steps as the library chooses, and a packed crowd keeps shifting
+// by tiny pushes for several hundred steps before most of it stands still (at 2000 pets a step
+// then costs about a third of what it did at first), so its figure depends on how many steps it
+// ran. These two time a fixed window each: the 300 steps right after the first 60, while the
+// herds still shift, and 300 steps after 1000 more, with most pets standing.
+void BM_PhysicsStepShifting(benchmark::State& state) {
+    stepCrowd(state, static_cast<int>(state.range(0)), -1);
+}
+BENCHMARK(BM_PhysicsStepShifting)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
+void BM_PhysicsStepStanding(benchmark::State& state) {
+    stepCrowd(state, static_cast<int>(state.range(0)), -1, 1000);
+}
+BENCHMARK(BM_PhysicsStepStanding)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 // The same step on the calling thread alone and with three worker threads.
 void BM_PhysicsStepThreads(benchmark::State& state) {

@@ -98,11 +98,13 @@ MeshData sphere(float r, int rings, int segments, Vec3 c) {
         }
     }
     auto stride = static_cast<uint32_t>(segments + 1);
+    // The first and last rings are the poles, a point each: the half of their quads that would
+    // join two copies of the pole has no area and is left out.
     for (int i = 0; i < rings; ++i)
         for (int j = 0; j < segments; ++j) {
             uint32_t a = uint32_t(i) * stride + uint32_t(j), b = a + stride;
-            addTriangle(m, a, b, a + 1);
-            addTriangle(m, a + 1, b, b + 1);
+            if (i > 0) addTriangle(m, a, b, a + 1);
+            if (i < rings - 1) addTriangle(m, a + 1, b, b + 1);
         }
     finish(m);
     return m;

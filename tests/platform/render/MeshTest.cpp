@@ -65,5 +65,32 @@ TEST_F(MeshWindingTest, MergedPartsFaceOutwardEvenWhenMirrored) {
     EXPECT_EQ(backFacing(model), 0);
 }
 
+// Triangles without area draw nothing but still cost the GPU a triangle each; the crowds' models
+// are made of hundreds of small spheres, so the poles must not add any.
+TEST(MeshTest, PrimitivesHaveNoTrianglesWithoutArea) {
+    auto flat = [](const MeshData& m) {
+        int n = 0;
+        for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+            const Vec3 &a = m.vertices[m.indices[t]].position, &b = m.vertices[m.indices[t + 1]].position,
+                       &c = m.vertices[m.indices[t + 2]].position;
+            n += cross(b - a, c - a).length() < 1e-7f ? 1 : 0;
+        }
+        return n;
+    };
+    struct Cut {
+        int rings, segments;
+    };
+    for (Cut c : {Cut{2, 3}, Cut{3, 6}, Cut{4, 8}, Cut{8, 12}, Cut{10, 16}}) {
+        const MeshData s = meshgen::sphere(0.5f, c.rings, c.segments);
+        EXPECT_EQ(flat(s), 0) << c.rings << "x" << c.segments;
+        EXPECT_EQ(s.indices.size(), size_t(3 * 2 * c.segments * (c.rings - 1)))
+            << c.rings << "x" << c.segments;
+        EXPECT_NEAR(s.bounds.extents.y, 0.5f, 1e-5f);
+    }
+    EXPECT_EQ(flat(meshgen::box({1, 2, 3})), 0);
+    EXPECT_EQ(flat(meshgen::cylinder(0.5f, 1, 6)), 0);
+    EXPECT_EQ(flat(meshgen::cone(0.5f, 1, 6)), 0);
+}
+
 }  // namespace
 }  // namespace hr::test
