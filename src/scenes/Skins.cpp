@@ -22,32 +22,69 @@ constexpr Color rgb(int hex) {
 
 enum Slot { kBodySlot = 0, kPackSlot = 1, kAccentSlot = 2 };
 
-// Low polygon counts: ten leaders and thousands of pets share these meshes.
-constexpr int kRings = 8;
-constexpr int kSegments = 12;
+// How finely a model's parts are cut. The full cut is the close look (menus, the skin stand);
+// the crowds of a match are seen some twenty pixels tall, where coarser cuts of the same parts
+// (same sub-meshes, same colours) look the same for a fraction of the triangles.
+struct Detail {
+    int rings, segments;            // spheres, and the segments of cylinders and cones
+    int smallRings, smallSegments;  // spheres smaller than kSmallPart: paws, noses, tufts
+    int eyeRings, eyeSegments;
+};
+constexpr float kSmallPart = 0.1f;  // units of radius
+constexpr Detail kFullDetail{8, 12, 8, 12, 6, 8};
+constexpr Detail kMidDetail{6, 8, 2, 4, 2, 4};
+constexpr Detail kFarDetail{4, 6, 2, 3, 2, 3};
+
+// Where the simpler cuts take over: the height of a renderer's bounding sphere as a share of the
+// view's height. At the match camera a pet's body measures 0.027 at the top of the view to 0.08
+// at its bottom edge (0.043 around the hero), its shield bubble 0.04 to 0.1 and a leader 0.05 to
+// 0.1; on the skins menu's stand a leader fills about half the view.
+constexpr float kPetMidBelow = 0.09f;
+constexpr float kPetFarBelow = 0.04f;
+constexpr float kLeaderMidBelow = 0.05f;
+// The bubble is flat-coloured and see-through, so only its outline shows: ten segments keep that
+// round at a crowd's size, near or far.
+constexpr float kShieldSimpleBelow = 0.12f;
+struct SphereCut {
+    int rings, segments;
+};
+constexpr SphereCut kShieldFull{8, 12}, kShieldSimple{4, 10};
 
 Quat rot(float x, float y, float z) { return Quat::euler(x, y, z); }
 
-// Collects the parts of one model into its three sub-meshes, plus a separate black eye mesh.
+// One black eye: where it sits on the model and its radius.
+struct Eye {
+    Vec3 at;
+    float radius;
+};
+
+// Collects the parts of one model into its three sub-meshes, and where its eyes go.
 class ModelBuilder {
 public:
+    explicit ModelBuilder(const Detail& d = kFullDetail) : detail(d) {}
+
+    Detail detail;
     MeshData mesh;
-    MeshData eyes;
+    std::vector<Eye> eyes;
     Vec3 headCenter;
     float headRadius = 0.3f;
 
     void sphere(Slot s, Vec3 at, float r, Vec3 scl = Vec3::one(), Quat q = Quat::identity()) {
-        meshgen::merge(mesh, meshgen::sphere(r, kRings, kSegments), s, at, q, scl);
+        const bool small = r < kSmallPart;
+        meshgen::merge(mesh,
+                       meshgen::sphere(r, small ? detail.smallRings : detail.rings,
+                                       small ? detail.smallSegments : detail.segments),
+                       s, at, q, scl);
     }
     void box(Slot s, Vec3 at, Vec3 size, Quat q = Quat::identity()) {
         meshgen::merge(mesh, meshgen::box(size), s, at, q);
     }
     void cylinder(Slot s, Vec3 at, float r, float h, Quat q = Quat::identity()) {
-        meshgen::merge(mesh, meshgen::cylinder(r, h, kSegments), s, at, q);
+        meshgen::merge(mesh, meshgen::cylinder(r, h, detail.segments), s, at, q);
     }
     // Base at `base`, apex along the turned +y axis.
     void cone(Slot s, Vec3 base, float r, float h, Quat q = Quat::identity()) {
-        meshgen::merge(mesh, meshgen::cone(r, h, kSegments), s, base, q);
+        meshgen::merge(mesh, meshgen::cone(r, h, detail.segments), s, base, q);
     }
     // Symmetric pair of parts: `at` is the right-hand one, mirrored in x for the left.
     template <class F>
@@ -65,7 +102,7 @@ public:
             Vec3 dir = Vec3{side * spread, lift, 0} / headRadius;
             float forward = std::sqrt(std::max(0.05f, 1.0f - dir.x * dir.x - dir.y * dir.y));
             Vec3 at = headCenter + Vec3{side * spread, lift, forward * headRadius * 0.96f};
-            meshgen::merge(eyes, meshgen::sphere(size, 6, 8), 0, at);
+            eyes.push_back({at, size});
         }
     }
     Vec3 headTop(float extra = 0) const { return headCenter + Vec3{0, headRadius + extra, 0}; }
@@ -640,19 +677,34 @@ std::vector<SkinDef> makeCatalogue() {
 // Meshes are process-wide; each skin's meshes are made once and reused by later scene builds.
 struct SkinMeshes {
     MeshId model = 0;
-    MeshId eyes = 0;
+    MeshId modelMid = 0;  // the simpler cut, for a leader small on screen
+    std::vector<Eye> eyes;
 };
+
+// Every leader's eyes are copies of one small sphere, so all of them on the field are one draw.
+// They keep a single cut: their own bounds are tiny and would always pick a simpler one, and
+// twenty eyes cost next to nothing.
+MeshId eyeMesh() {
+    static const MeshId mesh =
+        MeshLibrary::add(meshgen::sphere(1.0f, kFullDetail.eyeRings, kFullDetail.eyeSegments));
+    return mesh;
+}
 
 const std::vector<SkinMeshes>& skinMeshes() {
     static const std::vector<SkinMeshes> meshes = [] {
         std::vector<SkinMeshes> out;
         for (const SkinDef& def : catalogue()) {
-            ModelBuilder m;
-            buildAnimal(m, def.animal);
-            addBackpack(m, def.animal);
-            addHat(m, def.hat);
-            addPattern(m, def.pattern);
-            out.push_back({MeshLibrary::add(std::move(m.mesh)), MeshLibrary::add(std::move(m.eyes))});
+            auto build = [&](const Detail& detail) {
+                ModelBuilder m(detail);
+                buildAnimal(m, def.animal);
+                addBackpack(m, def.animal);
+                addHat(m, def.hat);
+                addPattern(m, def.pattern);
+                return m;
+            };
+            ModelBuilder full = build(kFullDetail);
+            const MeshId model = MeshLibrary::add(std::move(full.mesh));
+            out.push_back({model, MeshLibrary::add(std::move(build(kMidDetail).mesh)), std::move(full.eyes)});
         }
         return out;
     }();
@@ -661,37 +713,50 @@ const std::vector<SkinMeshes>& skinMeshes() {
 
 const Color kEyeColor{0.08f, 0.06f, 0.06f, 1};
 
+// A pet's body at the full cut and the simpler ones that stand in for it when small.
+struct BodyCuts {
+    MeshId full = 0, mid = 0, far = 0;
+};
+
 struct PetMeshes {
-    MeshId body = 0;
+    BodyCuts body;
     MeshId backpack = 0;
-    MeshId shield = 0;
+    MeshId shield = 0, shieldSimple = 0;
 };
 
 // A round little critter: body and head in sub-mesh 0, ears, paws and tail tuft in sub-mesh 1
 // (the accent), black eyes in sub-mesh 2 that keeps its own material.
+MeshId petBody(const Detail& detail) {
+    ModelBuilder m(detail);
+    m.sphere(kBodySlot, {0, 0.26f, 0}, 0.25f, {1.0f, 0.9f, 1.1f});
+    m.head(kBodySlot, {0, 0.52f, 0.1f}, 0.2f);
+    m.pair({0.12f, 0, 0}, [&](Vec3 at, float side) {
+        m.cone(Slot(1), m.headCenter + Vec3{at.x, 0.13f, -0.02f}, 0.07f, 0.14f, rot(0, 0, -side * 20));
+    });
+    for (float x : {0.12f, -0.12f})
+        for (float z : {0.12f, -0.12f}) m.sphere(Slot(1), {x, 0.05f, z}, 0.07f, {1, 0.7f, 1.2f});
+    m.sphere(Slot(1), {0, 0.32f, -0.28f}, 0.07f);
+    m.sphere(Slot(1), m.headFront(-0.01f) + Vec3{0, -0.05f, 0}, 0.035f);
+    for (float side : {1.0f, -1.0f})
+        meshgen::merge(m.mesh, meshgen::sphere(0.035f, detail.eyeRings, detail.eyeSegments), 2,
+                       m.headCenter + Vec3{side * 0.08f, 0.04f, 0.18f});
+    return MeshLibrary::add(std::move(m.mesh));
+}
+
+// The shield bubble drawn over every shielded pet; each pet starts a match with one.
+MeshId shieldBubble(SphereCut cut) {
+    return MeshLibrary::add(meshgen::sphere(0.48f, cut.rings, cut.segments, {0, 0.35f, 0}));
+}
+
 const PetMeshes& petMeshes() {
     static const PetMeshes meshes = [] {
-        ModelBuilder m;
-        m.sphere(kBodySlot, {0, 0.26f, 0}, 0.25f, {1.0f, 0.9f, 1.1f});
-        m.head(kBodySlot, {0, 0.52f, 0.1f}, 0.2f);
-        m.pair({0.12f, 0, 0}, [&](Vec3 at, float side) {
-            m.cone(Slot(1), m.headCenter + Vec3{at.x, 0.13f, -0.02f}, 0.07f, 0.14f, rot(0, 0, -side * 20));
-        });
-        for (float x : {0.12f, -0.12f})
-            for (float z : {0.12f, -0.12f}) m.sphere(Slot(1), {x, 0.05f, z}, 0.07f, {1, 0.7f, 1.2f});
-        m.sphere(Slot(1), {0, 0.32f, -0.28f}, 0.07f);
-        m.sphere(Slot(1), m.headFront(-0.01f) + Vec3{0, -0.05f, 0}, 0.035f);
-        for (float side : {1.0f, -1.0f})
-            meshgen::merge(m.mesh, meshgen::sphere(0.035f, 6, 8), 2,
-                           m.headCenter + Vec3{side * 0.08f, 0.04f, 0.18f});
-
         MeshData pack;
         meshgen::merge(pack, meshgen::box({0.26f, 0.24f, 0.12f}), 0, {0, 0.32f, -0.3f});
         meshgen::merge(pack, meshgen::box({0.28f, 0.05f, 0.14f}), 0, {0, 0.46f, -0.3f});
-
-        MeshData shield = meshgen::sphere(0.48f, kRings, kSegments, {0, 0.35f, 0});
-        return PetMeshes{MeshLibrary::add(std::move(m.mesh)), MeshLibrary::add(std::move(pack)),
-                         MeshLibrary::add(std::move(shield))};
+        return PetMeshes{{petBody(kFullDetail), petBody(kMidDetail), petBody(kFarDetail)},
+                         MeshLibrary::add(std::move(pack)),
+                         shieldBubble(kShieldFull),
+                         shieldBubble(kShieldSimple)};
     }();
     return meshes;
 }
@@ -713,16 +778,22 @@ std::vector<ObjectRef> createSkinTemplates(World& world) {
         GameObject& cube = world.create("Cube", root.ref());
         auto& mr = cube.add<MeshRenderer>();
         mr.setMesh(meshes[i].model);
+        mr.lods = {{meshes[i].modelMid, kLeaderMidBelow}};
         mr.materials = {Material{def.body}, Material{def.backpack}, Material{def.accent}};
         auto& waddle = cube.add<Animation>();
         waddle.kind = AnimationKind::Waddle;
         waddle.speed = 2.6f;
         waddle.amplitude = 0.07f;
         GameObject& eyes = world.create("Eyes", cube.ref());
-        auto& er = eyes.add<MeshRenderer>();
-        er.setMesh(meshes[i].eyes);
-        er.materials = {Material{kEyeColor}};
-        er.castShadow = false;
+        for (const Eye& e : meshes[i].eyes) {
+            GameObject& eye = world.create("Eye", eyes.ref());
+            eye.setLocalPosition(e.at);
+            eye.setLocalScale(Vec3::one() * e.radius);
+            auto& er = eye.add<MeshRenderer>();
+            er.setMesh(eyeMesh());
+            er.materials = {Material{kEyeColor}};
+            er.castShadow = false;
+        }
         out.push_back(root.ref());
     }
     return out;
@@ -741,7 +812,8 @@ ObjectRef createPetTemplate(World& world, const PetSettings& settings) {
 
     GameObject& bodyObj = world.create("body", root.ref());
     auto& br = bodyObj.add<MeshRenderer>();
-    br.setMesh(meshes.body);
+    br.setMesh(meshes.body.full);
+    br.lods = {{meshes.body.mid, kPetMidBelow}, {meshes.body.far, kPetFarBelow}};
     br.materials = {Material{first.body}, Material{first.accent}, Material{kEyeColor}};
     auto& hop = bodyObj.add<Animation>();
     hop.kind = AnimationKind::Hop;
@@ -764,6 +836,7 @@ ObjectRef createPetTemplate(World& world, const PetSettings& settings) {
     GameObject& shield = world.create("shieldEffect", root.ref());
     auto& sr = shield.add<MeshRenderer>();
     sr.setMesh(meshes.shield);
+    sr.lods = {{meshes.shieldSimple, kShieldSimpleBelow}};
     sr.materials = {Material{Color{0.35f, 0.8f, 1.0f, 0.35f}, true}};
     sr.castShadow = false;
     auto& pulse = shield.add<Animation>();

@@ -9,6 +9,7 @@
 #include "arena/Bot.h"
 #include "arena/CameraMovement.h"
 #include "arena/Controll.h"
+#include "arena/Minion.h"
 #include "arena/Names.h"
 #include "arena/SkinCollector.h"
 #include "backends/headless/HeadlessDriver.h"
@@ -24,6 +25,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/services/MemoryStore.h"
@@ -176,6 +178,63 @@ TEST_F(GameSceneTest, RunsTenSecondsWithTheHerosCrowdOnTheFieldAndTheCameraOnThe
     const float edge = gamescene::kFieldHalf;
     EXPECT_LT(std::fabs(heroObj->position().x), edge);
     EXPECT_LT(std::fabs(heroObj->position().z), edge) << "the fence keeps the hero in";
+}
+
+// Thousands of pets share the field, so each must be cheap where the match camera sees it: a
+// simpler cut of its body and shield bubble, at most 400 triangles in all (3000 pets within 1.2
+// million), while the leaders, few and larger, keep their full cut. On the window the game opens,
+// with every crowd gathered around the hero as `herdrush --pets` gathers them.
+TEST_F(GameSceneTest, AtTheMatchCameraPetsDrawSimplerCutsAndLeadersTheirFullOne) {
+    world.input().setScreenSize({540, 960});
+    load();
+    CrowdGathering gathering;
+    gathering.holdStill = true;
+    ASSERT_EQ(spawnCrowdsWithPets(world, 600, gathering), 600);
+    tap();
+    driver.runFrames(120);
+    const Camera& camera = *named(names::kMainCamera).get<Camera>();
+    const ScreenSizer sizer = camera.screenSizer();
+    const Frustum frustum = camera.frustum();
+    auto triangles = [](MeshId m) { return MeshLibrary::get(m)->indices.size() / 3; };
+    // The triangles a pet's parts draw at the match camera, and whether any is in view.
+    struct Drawn {
+        size_t triangles = 0;
+        bool seen = false;
+    };
+    auto drawnParts = [&](const Minion& pet) {
+        Drawn d;
+        for (ObjectRef part : {pet.body, pet.backpack, pet.shieldEffect}) {
+            const MeshRenderer* r = part ? part->get<MeshRenderer>() : nullptr;
+            if (!r || !r->isActiveAndEnabled()) continue;
+            const Bounds b = world.render().boundsOf(*r);
+            if (!frustum.intersects(b)) continue;
+            d.seen = true;
+            d.triangles += triangles(r->meshForScreenSize(sizer.screenSize(b)));
+        }
+        return d;
+    };
+    int pets = 0, shielded = 0;
+    world.forEachObject([&](GameObject& o) {
+        auto* pet = o.get<Minion>();
+        if (!pet || !o.activeInHierarchy()) return;
+        const Drawn d = drawnParts(*pet);
+        if (!d.seen) return;
+        ++pets;
+        shielded += pet->shieldEffect->activeInHierarchy() ? 1 : 0;
+        EXPECT_LE(d.triangles, 400u) << o.name() << " at " << o.position().x << ", " << o.position().z;
+    });
+    EXPECT_GE(pets, 300) << "most of the crowds in view";
+    EXPECT_EQ(shielded, pets) << "the gathered crowds are shielded";
+    int leaders = 0;
+    world.forEachObject([&](GameObject& o) {
+        const auto* cube = o.get<MeshRenderer>();
+        if (o.name() != "Cube" || !cube || !o.activeInHierarchy()) return;
+        const Bounds b = world.render().boundsOf(*cube);
+        if (!frustum.intersects(b)) return;
+        ++leaders;
+        EXPECT_EQ(cube->meshForScreenSize(sizer.screenSize(b)), cube->mesh()) << o.parent()->name();
+    });
+    EXPECT_GE(leaders, 1) << "the hero at least";
 }
 
 // Whatever the saved profile holds, the match starts and runs.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 #include "backends/sdl/GlShaders.h"
 #include "backends/sdl/VisitRenderer.h"
@@ -31,6 +32,27 @@ constexpr float kFogStart = 45.0f;  // units from the camera where the distance 
 constexpr float kFogEnd = 140.0f;
 constexpr float kTextPadding = 0.3f;  // of a text field's character size, left of its text
 constexpr int kSpritePadding = 8;     // texels between sprites, so mipmaps do not bleed
+
+// CPU time of the calling thread: what the renderer itself costs, whatever the GPU does. A
+// browser has no thread CPU clock; its page runs on one thread, so the steady clock stands in.
+double threadCpuMs() {
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// Adds the thread CPU time from its making to its end to `total`.
+class CpuSpan {
+public:
+    explicit CpuSpan(double& total) : total_(total), start_(threadCpuMs()) {}
+    ~CpuSpan() { total_ += threadCpuMs() - start_; }
+    CpuSpan(const CpuSpan&) = delete;
+    CpuSpan& operator=(const CpuSpan&) = delete;
+
+private:
+    double& total_;
+    double start_;
+};
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -161,22 +183,27 @@ GlRenderer::GpuMesh* GlRenderer::gpuMesh(MeshId id) {
     if (!data || data->indices.empty()) return nullptr;
     GpuMesh m;
     m.data = data;
+    const SlottedMesh slotted = slottedMesh(*data);
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vertices);
     glGenBuffers(1, &m.indices);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data->vertices.size() * sizeof(Vertex)), data->vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(slotted.vertices.size() * sizeof(SlottedVertex)),
+                 slotted.vertices.data(), GL_STATIC_DRAW);
+    const auto stride = GLsizei(sizeof(SlottedVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SlottedVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SlottedVertex, normal)));
+    glEnableVertexAttribArray(10);
+    glVertexAttribPointer(10, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SlottedVertex, slot)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data->indices.size() * sizeof(uint32_t)),
-                 data->indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(slotted.indices.size() * sizeof(uint32_t)),
+                 slotted.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     return &meshes_.emplace(id, m).first->second;
 }
@@ -296,26 +323,32 @@ void GlRenderer::bindInstanceAttributes(size_t first) {
         glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + i * 16));
         glVertexAttribDivisor(2 + i, 1);
     }
-    glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
-    glVertexAttribDivisor(6, 1);
+    for (GLuint s = 0; s < kColorSlots; ++s) {
+        glEnableVertexAttribArray(6 + s);
+        glVertexAttribPointer(6 + s, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, colors) + s * 4));
+        glVertexAttribDivisor(6 + s, 1);
+    }
 }
 
 void GlRenderer::drawBatch(const InstanceBatch& b) {
     GpuMesh* m = gpuMesh(b.mesh);
-    if (!m || b.subMesh >= m->data->subMeshes.size() || b.instanceCount == 0) return;
-    const SubMesh& sm = m->data->subMeshes[b.subMesh];
-    if (sm.indexCount == 0) return;
+    if (!m || b.instanceCount == 0) return;
+    SubMesh range{0, uint32_t(m->data->indices.size())};
+    if (b.subMesh != kWholeMesh) {
+        if (size_t(b.subMesh) >= m->data->subMeshes.size()) return;
+        range = m->data->subMeshes[size_t(b.subMesh)];
+    }
+    if (range.indexCount == 0) return;
     glBindVertexArray(m->vao);
     bindInstanceAttributes(b.firstInstance);
-    glUniform1f(mesh_.unlit, b.material.unlit ? 1.0f : 0.0f);
+    glUniform1f(mesh_.unlit, b.unlit ? 1.0f : 0.0f);
     glFrontFace(b.mirrored ? GL_CW : GL_CCW);
-    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(size_t(sm.firstIndex) * sizeof(uint32_t)),
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(size_t(range.firstIndex) * sizeof(uint32_t)),
                             GLsizei(b.instanceCount));
     ++stats_.drawCalls;
-    stats_.triangles += int64_t(sm.indexCount / 3) * b.instanceCount;
+    stats_.triangles += int64_t(range.indexCount / 3) * b.instanceCount;
 }
 
 void GlRenderer::collectParticles(World& world) {
@@ -336,8 +369,7 @@ void GlRenderer::collectParticles(World& world) {
                 Mat4 m = modelMatrix(p.position, spin, {size, size, size});
                 ParticleInstance pi{};
                 std::memcpy(pi.data.model, m.data(), sizeof pi.data.model);
-                pi.data.color[0] = col.r, pi.data.color[1] = col.g, pi.data.color[2] = col.b,
-                pi.data.color[3] = col.a;
+                setInstanceColor(pi.data, col);
                 pi.layer = o.layer();
                 particles_.push_back(pi);
             }
@@ -348,19 +380,25 @@ void GlRenderer::collectParticles(World& world) {
 void GlRenderer::render(World& world, int width, int height) {
     stats_ = {};
     if (!ready_) return;
+    const double start = threadCpuMs();
     blinkClock_ = world.time().unscaledTime;
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     ensureAtlas();
-    collectParticles(world);
-    std::vector<Camera*> cameras = world.render().activeCameras();
+    std::vector<Camera*> cameras;
+    {
+        CpuSpan building(stats_.buildMs);
+        collectParticles(world);
+        cameras = world.render().activeCameras();
+    }
     if (cameras.empty()) {
         glClearColor(0.1f, 0.1f, 0.12f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
+    } else {
+        for (size_t i = 0; i < cameras.size(); ++i) drawCamera(world, *cameras[i], i == 0);
+        glBindVertexArray(0);
     }
-    for (size_t i = 0; i < cameras.size(); ++i) drawCamera(world, *cameras[i], i == 0);
-    glBindVertexArray(0);
+    stats_.submitMs = threadCpuMs() - start - stats_.buildMs;
 }
 
 void GlRenderer::addVertex(const Mat4& m, float x, float y, float u, float v, Color c, float mode) {
@@ -488,9 +526,14 @@ void GlRenderer::addTextField(const Mat4& model, const TextInputField& f) {
 // particles, and last the sprites and texts.
 void GlRenderer::drawCamera(World& world, Camera& cam, bool firstCamera) {
     clearTarget(cam, firstCamera);
-    const CameraView view = cameraView(cam);
-    collectRenderers(world, view);
-    BatchSet set = sortedMeshBatches(items_);
+    CameraView view{};
+    BatchSet set;
+    {
+        CpuSpan building(stats_.buildMs);
+        view = cameraView(cam);
+        collectRenderers(world, view);
+        set = sortedMeshBatches(items_);
+    }
     const InstanceRanges ranges = uploadCameraInstances(std::move(set.instances), view.cullingMask);
     drawOpaqueMeshes(set.batches, cam, view);
     glEnable(GL_BLEND);
@@ -516,7 +559,7 @@ void GlRenderer::clearTarget(const Camera& cam, bool firstCamera) {
 
 GlRenderer::CameraView GlRenderer::cameraView(const Camera& cam) {
     const GameObject& camObj = cam.gameObject();
-    return {cam.viewProjectionMatrix(), cam.frustum(),   camObj.position(),
+    return {cam.viewProjectionMatrix(), cam.frustum(),   cam.screenSizer(), camObj.position(),
             camObj.forward(),           cam.cullingMask, cam.orthographic};
 }
 
@@ -533,23 +576,26 @@ void GlRenderer::collectRenderers(World& world, const CameraView& view) {
         Renderer* r = rw.renderers()[slot];
         if (!r || !r->isActiveAndEnabled()) continue;
         if (!(view.cullingMask & (1u << (r->gameObject().layer() & 31)))) continue;
-        if (!view.frustum.intersects(rw.boundsOf(*r))) continue;
+        const Bounds bounds = rw.boundsOf(*r);
+        if (!view.frustum.intersects(bounds)) continue;
         ++order;
         visitRenderer(*r, Overloaded{
-                              [&](const MeshRenderer& m) { collectMesh(world, m, view); },
+                              [&](const MeshRenderer& m) { collectMesh(m, bounds, view); },
                               [&](const Renderer& flat) { collectQuads(flat, order, view); },
                           });
     }
 }
 
-void GlRenderer::collectMesh(World& world, const MeshRenderer& mr, const CameraView& view) {
-    const MeshData* md = MeshLibrary::get(mr.mesh());
+void GlRenderer::collectMesh(const MeshRenderer& mr, const Bounds& bounds, const CameraView& view) {
+    // Small on screen, a simpler mesh of the same sub-meshes stands in.
+    const MeshId mesh = mr.lods.empty() ? mr.mesh() : mr.meshForScreenSize(view.sizer.screenSize(bounds));
+    const MeshData* md = MeshLibrary::get(mesh);
     if (!md) return;
-    items_.push_back({mr.mesh(), uint32_t(md->subMeshes.size()), mr.materials.data(),
+    items_.push_back({mesh, uint32_t(md->subMeshes.size()), mr.materials.data(),
                       uint32_t(mr.materials.size()), worldMatrix(mr.gameObject())});
     // An orthographic camera looks at flat overlays, where a ground shadow means nothing.
     if (mr.castShadow && !view.orthographic)
-        if (auto s = blobShadow(world.render().boundsOf(mr))) shadows_.push_back(*s);
+        if (auto s = blobShadow(bounds)) shadows_.push_back(*s);
 }
 
 void GlRenderer::collectQuads(const Renderer& r, uint32_t order, const CameraView& view) {
@@ -657,16 +703,19 @@ void GlRenderer::drawParticles(const InstanceRanges& ranges) {
 
 void GlRenderer::drawQuads(const Mat4& viewProj) {
     if (quadItems_.empty()) return;
-    // Lower sorting orders first; within one order, far before near so blending stacks right.
-    std::sort(quadItems_.begin(), quadItems_.end(), [](const QuadItem& a, const QuadItem& b) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        if (a.depth != b.depth) return a.depth > b.depth;
-        return a.order < b.order;
-    });
-    sortedQuads_.clear();
-    for (const QuadItem& q : quadItems_)
-        sortedQuads_.insert(sortedQuads_.end(), quadVertices_.begin() + q.first,
-                            quadVertices_.begin() + q.first + q.count);
+    {
+        CpuSpan building(stats_.buildMs);
+        // Lower sorting orders first; within one order, far before near so blending stacks right.
+        std::sort(quadItems_.begin(), quadItems_.end(), [](const QuadItem& a, const QuadItem& b) {
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+            if (a.depth != b.depth) return a.depth > b.depth;
+            return a.order < b.order;
+        });
+        sortedQuads_.clear();
+        for (const QuadItem& q : quadItems_)
+            sortedQuads_.insert(sortedQuads_.end(), quadVertices_.begin() + q.first,
+                                quadVertices_.begin() + q.first + q.count);
+    }
     uploadGlyphs();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);

@@ -32,6 +32,10 @@ struct AdScreenView;
 struct FrameStats {
     int drawCalls = 0;
     int64_t triangles = 0;
+    // CPU time of the calling thread in render(): building the draws (culling, picking levels
+    // of detail, batching, the sprite and text quads) and submitting them (uploads, GL calls).
+    double buildMs = 0;
+    double submitMs = 0;
 };
 
 class GlRenderer {
@@ -81,6 +85,7 @@ private:
     struct CameraView {
         Mat4 viewProj;
         Frustum frustum;
+        ScreenSizer sizer;
         Vec3 position, forward;
         uint32_t cullingMask;
         bool orthographic;
@@ -95,7 +100,7 @@ private:
     static CameraView cameraView(const Camera& cam);
     // Fills items_, shadows_, quadVertices_ and quadItems_ from the renderers the camera sees.
     void collectRenderers(World& world, const CameraView& view);
-    void collectMesh(World& world, const MeshRenderer& mr, const CameraView& view);
+    void collectMesh(const MeshRenderer& mr, const Bounds& bounds, const CameraView& view);
     void collectQuads(const Renderer& r, uint32_t order, const CameraView& view);
     void addQuads(const Renderer& r, const Mat4& model);
     InstanceRanges uploadCameraInstances(std::vector<InstanceData>&& meshInstances, uint32_t cullingMask);

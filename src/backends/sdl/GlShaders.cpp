@@ -13,20 +13,26 @@ layout(location = 2) in vec4 i_model0;
 layout(location = 3) in vec4 i_model1;
 layout(location = 4) in vec4 i_model2;
 layout(location = 5) in vec4 i_model3;
-layout(location = 6) in vec4 i_color;
+layout(location = 6) in vec4 i_color0;
+layout(location = 7) in vec4 i_color1;
+layout(location = 8) in vec4 i_color2;
+layout(location = 9) in vec4 i_color3;
+layout(location = 10) in float a_slot;
 uniform mat4 u_viewProj;
 out vec3 v_normal;
 out vec4 v_color;
 out vec3 v_world;
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+    // Each vertex takes the colour of its sub-mesh: one draw dresses a whole model.
+    vec4 color = a_slot < 0.5 ? i_color0 : (a_slot < 1.5 ? i_color1 : (a_slot < 2.5 ? i_color2 : i_color3));
     vec4 world = model * vec4(a_position, 1.0);
     mat3 m = mat3(model);
     // Model matrices are rotation times scale, so dividing by the squared axis scales gives the
     // inverse transpose without inverting anything.
     vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     v_normal = m * (a_normal / max(s2, vec3(1e-8)));
-    v_color = i_color;
+    v_color = color;
     v_world = world.xyz;
     gl_Position = u_viewProj * world;
 }

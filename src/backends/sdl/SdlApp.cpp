@@ -410,7 +410,8 @@ int Session::loop() {
         if (lastFrame && screenshotMode() && !captureScreenshot()) status = 1;
         SDL_GL_SwapWindow(window_);
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        stats_.add(renderer_.stats().drawCalls, renderer_.stats().triangles, ms);
+        const FrameStats& drawn = renderer_.stats();
+        stats_.add(drawn.drawCalls, drawn.triangles, ms, drawn.buildMs, drawn.submitMs);
     }
     if (config_.printStats) std::printf("%s\n", stats_.summary().c_str());
     return status;

@@ -18,8 +18,7 @@ std::optional<InstanceData> blobShadow(const Bounds& b, const BlobShadowSettings
     Mat4 m = modelMatrix({b.center.x, s.groundY + 0.02f, b.center.z}, Quat::identity(),
                          {b.extents.x * 2 * s.spread * grow, 1, b.extents.z * 2 * s.spread * grow});
     std::memcpy(d.model, m.data(), sizeof d.model);
-    d.color[0] = d.color[1] = d.color[2] = 0;
-    d.color[3] = s.opacity * fade;
+    setInstanceColor(d, {0, 0, 0, s.opacity * fade});
     return d;
 }
 

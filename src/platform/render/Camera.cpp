@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -71,6 +72,17 @@ Frustum Camera::frustum() const {
     };
     return Frustum{{plane(r3, r0, 1), plane(r3, r0, -1), plane(r3, r1, 1), plane(r3, r1, -1),
                     plane(r3, r2, 1), plane(r3, r2, -1)}};
+}
+
+ScreenSizer Camera::screenSizer() const {
+    const GameObject& o = gameObject();
+    ScreenSizer s;
+    s.position = o.position();
+    s.forward = o.rotation() * Vec3::forward();
+    s.orthographic = orthographic;
+    s.scale = orthographic ? 1.0f / std::max(orthographicSize, 1e-6f)
+                           : 1.0f / std::tan(std::clamp(fieldOfView, 1.0f, 179.0f) * kDegToRad * 0.5f);
+    return s;
 }
 
 Ray Camera::screenPointToRay(Vec2 sp) const {

@@ -29,6 +29,21 @@ struct Frustum {
     }
 };
 
+// How large things look through a camera, worked out once per frame: the share of the view's
+// height that a sphere takes.
+struct ScreenSizer {
+    Vec3 position, forward;
+    float scale = 1;  // 1 / tan(half the field of view), or 1 / the orthographic half height
+    bool orthographic = false;
+    // The bounds' enclosing sphere, as a share of the view's height (1 fills it).
+    float screenSize(const Bounds& b) const {
+        const float radius = b.extents.length();
+        if (orthographic) return radius * scale;
+        const float depth = dot(b.center - position, forward);
+        return depth > radius ? radius * scale / depth : 1e9f;  // reaching past the eye: as large as can be
+    }
+};
+
 class Camera : public Behaviour<Camera> {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
@@ -46,6 +61,7 @@ public:
 
     float aspect() const;  // from the screen size
     Frustum frustum() const;
+    ScreenSizer screenSizer() const;
     // Column-major 4x4 matrices.
     std::array<float, 16> viewMatrix() const;
     std::array<float, 16> projectionMatrix() const;

@@ -13,10 +13,13 @@ TEST(RunStatsTest, MedianOfOddEvenAndEmpty) {
 
 TEST(RunStatsTest, SummaryNamesMediansAndMaximum) {
     RunStats s;
-    s.add(40, 9000, 10.0);
-    s.add(44, 9500, 30.0);
-    s.add(41, 9100, 12.0);
+    s.add(40, 9000, 10.0, 0.50, 0.25);
+    s.add(44, 9500, 30.0, 0.90, 0.75);
+    s.add(41, 9100, 12.0, 0.60, 0.125);
     std::string line = s.summary();
+    EXPECT_NE(line.find("renderer CPU/frame median 0.600 ms building draws + 0.250 ms submitting"),
+              std::string::npos)
+        << line;
     EXPECT_NE(line.find("3 frames"), std::string::npos) << line;
     EXPECT_NE(line.find("draw calls/frame median 41 (max 44)"), std::string::npos) << line;
     EXPECT_NE(line.find("triangles/frame median 9100"), std::string::npos) << line;

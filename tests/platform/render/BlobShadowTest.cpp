@@ -13,8 +13,8 @@ TEST(BlobShadowTest, SitsOnTheGroundUnderTheObjectAndFadesWithHeight) {
     EXPECT_NEAR(low->model[13], 0, 0.05f);
     EXPECT_FLOAT_EQ(low->model[14], 3);
     EXPECT_GT(low->model[0], 1.0f);  // a little wider than the object
-    EXPECT_GT(low->color[3], high->color[3]);
-    EXPECT_EQ(low->color[0], 0);
+    EXPECT_GT(instanceColor(*low, 0).a, instanceColor(*high, 0).a);
+    EXPECT_EQ(instanceColor(*low, 0).r, 0);
 }
 
 TEST(BlobShadowTest, FlatHugeOrHighObjectsCastNone) {

@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace hr::test {
 namespace {
@@ -63,6 +64,43 @@ TEST_F(MeshWindingTest, MergedPartsFaceOutwardEvenWhenMirrored) {
     meshgen::merge(model, meshgen::box({1, 1, 1}), 1, {0, 1, 0}, Quat::identity(), {1, -2, 1});
     ASSERT_EQ(model.subMeshes.size(), 2u);
     EXPECT_EQ(backFacing(model), 0);
+}
+
+// A sphere of radius 1 seen through a 60 degree camera: its share of the view's height halves
+// as its distance doubles; an orthographic camera sees it the same size anywhere.
+using ScreenSizeTest = MeshWindingTest;  // the same world with one camera
+
+TEST_F(ScreenSizeTest, FallsWithDepthAndNotThroughAFlatCamera) {
+    cam_.setPosition({0, 0, 0});
+    cam_.setRotation(Quat::identity());
+    camera_.fieldOfView = 60;
+    const float r = 1 / std::sqrt(3.0f);  // extents whose corner lies 1 from the centre
+    auto sizeAt = [&](Vec3 at) { return camera_.screenSizer().screenSize(Bounds{at, {r, r, r}}); };
+    const float tan30 = std::tan(30 * kDegToRad);
+    EXPECT_NEAR(sizeAt({0, 0, 10}), 1 / (10 * tan30), 1e-4f);
+    EXPECT_NEAR(sizeAt({0, 0, 20}), sizeAt({0, 0, 10}) / 2, 1e-4f);
+    EXPECT_NEAR(sizeAt({5, -3, 20}), sizeAt({0, 0, 20}), 1e-4f) << "the depth counts, not the distance";
+    EXPECT_GT(sizeAt({0, 0, 0.5f}), 1e6f) << "around the eye";
+    EXPECT_GT(sizeAt({0, 0, -10}), 1e6f) << "behind the eye";
+    camera_.orthographic = true;
+    camera_.orthographicSize = 4;
+    EXPECT_NEAR(sizeAt({0, 0, 10}), 0.25f, 1e-4f);
+    EXPECT_NEAR(sizeAt({0, 0, 50}), 0.25f, 1e-4f);
+}
+
+// Whatever order the simpler meshes are listed in, the smallest one that still covers the size
+// is drawn, and the own mesh above them all.
+TEST(MeshRendererTest, TheSmallestCoveringCutIsDrawn) {
+    World world;
+    auto& r = world.create("model").add<MeshRenderer>();
+    const MeshId full = MeshLibrary::sphere(), mid = MeshLibrary::cube(), far = MeshLibrary::cone();
+    r.setMesh(full);
+    r.lods = {{far, 0.02f}, {0, 0.5f}, {mid, 0.1f}};  // a lod without a mesh counts for nothing
+    const std::pair<float, MeshId> cases[] = {{1.0f, full}, {0.3f, full}, {0.1f, mid},
+                                              {0.05f, mid}, {0.02f, far}, {0.0f, far}};
+    for (auto [size, want] : cases) EXPECT_EQ(r.meshForScreenSize(size), want) << size;
+    r.lods.clear();
+    EXPECT_EQ(r.meshForScreenSize(0.0f), full);
 }
 
 // Triangles without area draw nothing but still cost the GPU a triangle each; the crowds' models
