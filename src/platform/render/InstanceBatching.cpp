@@ -1,7 +1,6 @@
 #include "platform/render/InstanceBatching.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -32,7 +31,9 @@ const Material& materialFor(const MeshDrawItem& item, uint32_t subMesh) {
     return item.materials[std::min(subMesh, item.materialCount - 1)];
 }
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounds to the nearest step; adding a half and truncating is that for the non-negative values
+// left after clamping, without a library call for each of an instance's sixteen channels.
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // Sub-meshes that follow each other with no gap from the first index to the last.
 bool tiles(const MeshData& mesh) {
