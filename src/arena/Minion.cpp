@@ -47,10 +47,18 @@ void Minion::Update() {
     GameObject& self = gameObject();
     GameObject& leader = *Hero;
     refreshStatus();
-    self.translateLocal({0, 0, speed * 0.5f * dt * bonusSpeed});
+    const Vec3 run{0, 0, speed * 0.5f * dt * bonusSpeed};
     const float pull = clamp01(dt * speed * 0.2f);
-    self.setPosition(self.position() + (leader.position() - self.position()) * pull);
-    self.setRotation(leader.rotation());
+    if (self.poseReadKeepsNothing()) {
+        // A pet in its crowd's holder: the world pose is the local one, so the run along the
+        // heading, the pull and the new heading are one read and one write of the same numbers.
+        const Vec3 moved = self.localPosition() + self.localRotation() * run;
+        self.setPositionAndRotation(moved + (leader.position() - moved) * pull, leader.rotation());
+    } else {
+        self.translateLocal(run);
+        self.setPosition(self.position() + (leader.position() - self.position()) * pull);
+        self.setRotation(leader.rotation());
+    }
     if (timer < kMemberAge) {
         timer += world().deltaTime();
     } else if (!tagged) {
