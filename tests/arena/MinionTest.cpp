@@ -1,5 +1,8 @@
+#include <algorithm>
+
 #include "arena/ArenaFixture.h"
 #include "arena/Minion.h"
+#include "support/ShippedMatch.h"
 
 namespace hr::test {
 namespace {
@@ -86,14 +89,17 @@ TEST(MinionOrphanTest, PetsDieWithinOneSecondOfTheirLeaderLeaving) {
 TEST(MinionFollowTest, PetRunsAtHalfSpeedAndIsPulledTowardItsLeader) {
     struct Case {
         float speed;
+        bool holderMoved;  // the crowd's holder off the origin and turned: world and local differ
     };
-    for (Case c : {Case{30}, Case{300}}) {
-        SCOPED_TRACE(c.speed);
+    for (Case c : {Case{30, false}, Case{300, false}, Case{30, true}}) {
+        SCOPED_TRACE(testing::Message() << c.speed << (c.holderMoved ? " moved holder" : ""));
         ArenaScene s;
         s.build(0, [&] { s.addLeader("Hero", false, {}).speed = c.speed; });
         s.driver.runFrame();
         GameObject& leader = *s.leaders[0].leader;
         GameObject& pet = *ArenaScene::crowd(s.leaders[0].leader).allMinions[0];
+        ASSERT_NE(pet.parentObject(), nullptr) << "pets live under their crowd's holder";
+        if (c.holderMoved) pet.parentObject()->setPositionAndRotation({3, 0, -2}, Quat::euler(0, 30, 0));
         leader.setPositionAndRotation({20, 0, 5}, Quat::euler(0, 90, 0));
         pet.setPositionAndRotation({0, 0, 0}, Quat::identity());
         s.driver.runFrame();
@@ -170,6 +176,45 @@ TEST_F(MinionTest, MinusPetTellsTheLeaderAndReturnEffectRidesOnThePet) {
         if (child->name() == "ReturnFx(Clone)") effects.push_back(child);
     ASSERT_EQ(effects.size(), 2u);  // one from the growth step at set-up, one now
     EXPECT_EQ(effects.back()->localPosition(), Vec3::zero());
+}
+
+// In the shipped match the first pets of a crowd hop: their body and backpack animations are
+// switched on while the pet still waits, inactive, in the pool. The others stand still. A pet
+// killed and brought back hops again: the frame walk follows both the switches and the activity.
+TEST(MinionShippedTest, TheFirstPetsOfACrowdHopAndHopAgainAfterComingBack) {
+    ShippedMatch m;
+    m.startPlaying();
+    Controll& hero = m.hero();
+    ASSERT_GT(hero.allMinions.size(), 20u);
+    auto hops = [&](GameObject& pet) {
+        const ObjectRef body = pet.get<Minion>()->body;
+        float low = body->localPosition().y, high = low;
+        for (int f = 0; f < 30; ++f) {
+            m.driver.runFrame();
+            low = std::min(low, body->localPosition().y);
+            high = std::max(high, body->localPosition().y);
+        }
+        return high - low > 0.02f;
+    };
+    for (size_t slot : {size_t{0}, size_t{20}})
+        if (!hero.allMinions[slot]->activeSelf()) {
+            hero.numMinion = static_cast<int>(slot);
+            hero.CreateMinion();
+        }
+    GameObject& first = *hero.allMinions[0];
+    GameObject& later = *hero.allMinions[20];
+    ASSERT_TRUE(first.activeSelf());
+    ASSERT_TRUE(later.activeSelf());
+    EXPECT_TRUE(hops(first));
+    EXPECT_FALSE(hops(later));
+
+    first.get<Minion>()->DestroyMinion();
+    m.driver.runFrames(5);
+    ASSERT_FALSE(first.activeSelf());
+    hero.numMinion = 0;
+    hero.CreateMinion();
+    ASSERT_TRUE(first.activeSelf());
+    EXPECT_TRUE(hops(first));
 }
 
 }  // namespace
