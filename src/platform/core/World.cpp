@@ -434,28 +434,6 @@ void World::onComponentActivity(Component& c, bool ownerActive) {
     mark(fixeds_, c.slotFixed_);
 }
 
-namespace {
-// How far ahead of the call the walk asks for memory: components this many calls ahead, their
-// objects half as far (by then the component, which names its object, has arrived).
-constexpr size_t kPrefetchComponents = 8;
-constexpr size_t kPrefetchObjects = 4;
-}  // namespace
-
-void World::prefetchAhead(const CallList& list, size_t k) {
-    // Components and objects live apart on the heap; in a crowd of thousands each call would
-    // otherwise wait for two loads from memory in turn. Asking early overlaps them with the calls
-    // before. The first two lines of a component hold the engine's flags and a script's hot fields.
-    const size_t count = list.running.size();
-    if (k + kPrefetchComponents < count)
-        if (const Component* c = list.slots[list.running[k + kPrefetchComponents]]) {
-            __builtin_prefetch(c);
-            __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
-        }
-    if (k + kPrefetchObjects < count)
-        if (const Component* c = list.slots[list.running[k + kPrefetchObjects]])
-            __builtin_prefetch(c->owner_);
-}
-
 // The first live slot at or after i (the list's size when none is left). Most slots belong to
 // pooled pets that are off, so eight flags at a time are passed over while they are all clear.
 size_t World::nextLiveSlot(const CallList& list, size_t i) {
@@ -498,9 +476,9 @@ void World::runList(CallList& list, void (Component::*fn)()) {
     // slot by slot, so an object switched on by an earlier component still runs this frame, as it
     // always has.
     size_t next = 0;
+    // Components that join during the walk are appended past `count`; none has started yet.
     const size_t count = list.running.size();
     for (size_t k = 0; k < count && !list.stale; ++k) {
-        prefetchAhead(list, k);
         size_t i = list.running[k];
         run(i);
         next = i + 1;

@@ -131,12 +131,11 @@ private:
         std::vector<uint32_t> running;  // the live slots, in order
         bool stale = true;
     };
+    // The first live slot at or after i; the list's size when there is none.
     static size_t nextLiveSlot(const CallList& list, size_t i);
     // Appends the component to the list; returns its slot.
     static int32_t joinCallList(CallList& list, Component& comp, uint8_t live);
     void runList(CallList& list, void (Component::*fn)());
-    // Asks the memory for the components (and their objects) a few calls after call k.
-    static void prefetchAhead(const CallList& list, size_t k);
     void runDelayedRemovals();
     // Empties the component's slots in the per-frame call lists.
     void leaveCallLists(Component& c);
