@@ -184,20 +184,22 @@ TEST_F(PhysicsTest, ContactBeginsOnceWhileTouchingAndAgainAfterSeparating) {
     EXPECT_EQ(pb.contacts, 2);
 }
 
+// A round body on the x axis, as a pet of a crowd is to the physics.
+GameObject& ballPet(World& world, const char* name, float x) {
+    GameObject& o = world.create(name);
+    o.setPosition({x, 0, 0});
+    o.add<SphereCollider>();
+    o.add<Rigidbody>();
+    return o;
+}
+
 // Contacts nobody hears are kept by key only; a listener that joins a touching pair must not
 // hear it begin, from either side, and hears the next real begin.
 TEST_F(PhysicsTest, AListenerJoiningAnOldContactHearsNoBeginUntilItTouchesAgain) {
     for (bool onOlder : {true, false}) {
         World local;
-        auto pet = [&](const char* name, float x) -> GameObject& {
-            GameObject& o = local.create(name);
-            o.setPosition({x, 0, 0});
-            o.add<SphereCollider>();
-            o.add<Rigidbody>();
-            return o;
-        };
-        GameObject& a = pet("a", 0);
-        GameObject& b = pet("b", 0.9f);
+        GameObject& a = ballPet(local, "a", 0);
+        GameObject& b = ballPet(local, "b", 0.9f);
         for (int i = 0; i < 3; ++i) local.tick(0.02f);
         ASSERT_EQ(local.physics().stats().touchingPairs, 1u);
         Probe& p = (onOlder ? a : b).add<Probe>();
@@ -217,15 +219,8 @@ TEST_F(PhysicsTest, AListenerJoiningAnOldContactHearsNoBeginUntilItTouchesAgain)
 TEST_F(PhysicsTest, AListenerJoiningASettledContactHearsNoBeginWhileItLasts) {
     for (bool onOlder : {true, false}) {
         World local;
-        auto pet = [&](const char* name, float x) -> GameObject& {
-            GameObject& o = local.create(name);
-            o.setPosition({x, 0, 0});
-            o.add<SphereCollider>();
-            o.add<Rigidbody>();
-            return o;
-        };
-        GameObject& a = pet("a", 0);
-        GameObject& b = pet("b", 0.9f);
+        GameObject& a = ballPet(local, "a", 0);
+        GameObject& b = ballPet(local, "b", 0.9f);
         for (int i = 0; i < 20; ++i) local.tick(0.02f);
         ASSERT_EQ(local.physics().stats().settledColliders, 2u);
         ASSERT_EQ(local.physics().stats().touchingPairs, 1u);
