@@ -49,16 +49,11 @@ void Minion::Update() {
     refreshStatus();
     const Vec3 run{0, 0, speed * 0.5f * dt * bonusSpeed};
     const float pull = clamp01(dt * speed * 0.2f);
-    if (self.poseReadKeepsNothing()) {
-        // A pet in its crowd's holder: the world pose is the local one, so the run along the
-        // heading, the pull and the new heading are one read and one write of the same numbers.
-        const Vec3 moved = self.localPosition() + self.localRotation() * run;
-        self.setPositionAndRotation(moved + (leader.position() - moved) * pull, leader.rotation());
-    } else {
-        self.translateLocal(run);
-        self.setPosition(self.position() + (leader.position() - self.position()) * pull);
-        self.setRotation(leader.rotation());
-    }
+    // The run along the heading, the pull toward the leader and the new heading: one read of the
+    // pose and one write.
+    const GameObject::Pose pose = self.worldPose();
+    const Vec3 moved = pose.position + pose.rotation * run;
+    self.setPositionAndRotation(moved + (leader.position() - moved) * pull, leader.rotation());
     if (timer < kMemberAge) {
         timer += world().deltaTime();
     } else if (!tagged) {
