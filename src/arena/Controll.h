@@ -13,7 +13,7 @@ namespace hr {
 
 struct Collision;
 
-class Controll : public Behaviour<Controll> {
+class Controll final : public Behaviour<Controll> {
 public:
     ObjectRef minionPrabaf;  // scene: pet template this crowd's own pet template is made from
     int maxMinions = 0;      // scene: the crowd owns maxMinions - 1 pet objects

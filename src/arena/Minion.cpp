@@ -42,10 +42,14 @@ void Minion::SetHero(ObjectRef h) {
 }
 
 void Minion::Update() {
-    if (dieWithoutLeader()) return;
+    GameObject* leaderObject = Hero.get();
+    if (!leaderObject) {
+        dieWithoutLeader();
+        return;
+    }
     const float dt = world().deltaTime();
     GameObject& self = gameObject();
-    GameObject& leader = *Hero;
+    GameObject& leader = *leaderObject;
     refreshStatus();
     const Vec3 run{0, 0, speed * 0.5f * dt * bonusSpeed};
     const float pull = clamp01(dt * speed * 0.2f);
@@ -62,8 +66,7 @@ void Minion::Update() {
     }
 }
 
-bool Minion::dieWithoutLeader() {
-    if (Hero) return false;
+void Minion::dieWithoutLeader() {
     timer += world().deltaTime();
     // The same counter that ages the pet delays its death: a young orphan waits until it is 1 s old.
     if (timer >= kMemberAge) {
@@ -72,7 +75,6 @@ bool Minion::dieWithoutLeader() {
         spawner->sendMessage(messages::kClonePart, kOrphanParticle);
         DestroyMinion();
     }
-    return true;
 }
 
 void Minion::refreshStatus() {

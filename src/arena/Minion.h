@@ -7,7 +7,7 @@
 
 namespace hr {
 
-class Minion : public Behaviour<Minion> {
+class Minion final : public Behaviour<Minion> {
 public:
     // What Update reads every frame comes first, next to the engine's own fields: a field of
     // thousands of pets then loads one or two cache lines per pet instead of three.
@@ -34,7 +34,8 @@ public:
     void EatFood();
 
 private:
-    bool dieWithoutLeader();
+    // The leader is gone: ages the pet and, once it is a second old, lets it die.
+    void dieWithoutLeader();
     void refreshStatus();
 };
 

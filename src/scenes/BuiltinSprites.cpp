@@ -1,7 +1,6 @@
 #include "scenes/BuiltinSprites.h"
 
 #include <cmath>
-#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -16,11 +15,12 @@ struct Ink {
     float alpha = 0;
     float lum = 1;
 };
-using Shape = std::function<Ink(Vec2)>;  // point in unit coordinates, y down
+// A point in unit coordinates, y down. A plain function: the painter calls it 16 times a pixel.
+using Shape = Ink (*)(Vec2);
 
 constexpr int kSamples = 4;  // per axis, per pixel: 16 samples smooth the edges
 
-ImageData paint(int w, int h, const Shape& shape) {
+ImageData paint(int w, int h, Shape shape) {
     ImageData img{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 255)};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {

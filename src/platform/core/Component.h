@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "platform/core/Assert.h"
+#include "platform/core/BlockPool.h"
 #include "platform/core/Message.h"
 #include "platform/core/ObjectRef.h"
 
@@ -38,11 +39,17 @@ public:
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
+    // Components of one size share pooled memory in the order they are made (see BlockPool.h):
+    // the frame walks a crowd's components in that order too.
+    static void* operator new(std::size_t size) { return blockpool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { blockpool::release(block, size); }
+
     GameObject& gameObject() const {
         HR_ASSERT(owner_ != nullptr, "a component is used before it was added to an object");
         return *owner_;
     }
-    World& world() const;
+    // Defined with GameObject (as isActiveAndEnabled): scripts ask for it several times a frame.
+    inline World& world() const;
     ObjectRef objectRef() const;
 
     bool enabled() const { return enabled_; }
@@ -75,6 +82,9 @@ public:
     // Engine-side hook: the component was switched on or off (after attach).
     virtual void onEnabledChanged() {}
 
+    // Names the component's own class, not its bases (see Behaviour): a look-up of a class that
+    // nothing derives from compares this instead of casting.
+    virtual const void* classTag() const { return nullptr; }
     virtual std::unique_ptr<Component> clone() const = 0;
     virtual bool handleMessage(std::string_view name, const MessageArg& arg) = 0;
     virtual uint32_t callbackMask() const = 0;
@@ -118,6 +128,7 @@ public:
     using Base::Base;
 
     std::unique_ptr<Component> clone() const override {
+        static_assert(alignof(Derived) <= blockpool::kGranule, "pooled component memory is 16-byte aligned");
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 
@@ -137,7 +148,24 @@ public:
     }
 
     uint32_t callbackMask() const override { return detail::overriddenCallbacks<Derived>(); }
+
+    // One address per class: what classTag returns for exactly this class.
+    using TaggedClass = Derived;
+    static constexpr char classTagAnchor = 0;
+    const void* classTag() const override { return &classTagAnchor; }
 };
+
+namespace detail {
+// A final class with a tag of its own (not one inherited from a base) is found by its tag: a
+// component is one exactly when its class is that one.
+template <class T>
+constexpr bool foundByTag = [] {
+    if constexpr (requires { typename T::TaggedClass; })
+        return std::is_final_v<T> && std::is_same_v<typename T::TaggedClass, T>;
+    else
+        return false;
+}();
+}  // namespace detail
 
 // A reference to a component of type T on an object: resolves through the object's handle, so it
 // reads as null once the object is removed.

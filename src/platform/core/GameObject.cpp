@@ -14,7 +14,7 @@ GameObject::~GameObject() = default;
 
 ObjectRef GameObject::ref() const {
     if (!world_) return {};
-    return ObjectRef(world_, index_, generation_);
+    return ObjectRef(&world_->objectSlots(), index_, generation_);
 }
 
 void GameObject::setName(std::string name) {
@@ -120,9 +120,8 @@ void GameObject::setLocalScale(const Vec3& s) {
     markPoseChanged();
 }
 
-GameObject::Pose GameObject::worldPose() const {
+GameObject::Pose GameObject::composedPose() const {
     GameObject* p = parent_;
-    if (!p || p->plainRoot()) return {localPosition_, localRotation_, localScale_};
     // A child's world pose is kept until its pose version moves on: a pet's parts, its collider
     // and the scripts that ask for its position all share one computation per change.
     const uint32_t version = poseVersion();
@@ -134,13 +133,7 @@ GameObject::Pose GameObject::worldPose() const {
     return cachedPose_;
 }
 
-Vec3 GameObject::position() const { return parent_ ? worldPose().position : localPosition_; }
-
 Quat GameObject::parentRotation() const { return parent_ ? parent_->rotation() : Quat::identity(); }
-
-Quat GameObject::rotation() const { return parent_ ? worldPose().rotation : localRotation_; }
-
-Vec3 GameObject::lossyScale() const { return parent_ ? worldPose().scale : localScale_; }
 
 void GameObject::setPosition(const Vec3& pos) {
     if (!world_) return;
@@ -158,8 +151,14 @@ void GameObject::setRotation(const Quat& q) {
 void GameObject::setPositionAndRotation(const Vec3& pos, const Quat& q) {
     if (!world_) return;
     GameObject* p = parent_;
-    localPosition_ = p ? p->inverseTransformPoint(pos) : pos;
-    localRotation_ = (!p || p->plainRoot() ? q : parentRotation().conjugate() * q).normalized();
+    // Under no parent or a plain root (a pooled pet) the world pose is the local one.
+    if (!p || p->plainRoot()) {
+        localPosition_ = pos;
+        localRotation_ = q.normalized();
+    } else {
+        localPosition_ = p->inverseTransformPoint(pos);
+        localRotation_ = (parentRotation().conjugate() * q).normalized();
+    }
     markPoseChanged();
 }
 
@@ -214,7 +213,6 @@ void GameObject::dontDestroyOnLoad() {
 
 // --- Component ---
 
-World& Component::world() const { return owner_->world(); }
 ObjectRef Component::objectRef() const { return owner_->ref(); }
 void Component::setEnabled(bool enabled) {
     bool changed = enabled_ != enabled;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Message.h"
@@ -22,6 +23,12 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
+
+    // Objects share pooled, line-aligned memory in the order they are made (see BlockPool.h).
+    static void* operator new(std::size_t size, std::align_val_t) { return blockpool::allocate(size); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t) noexcept {
+        blockpool::release(block, size);
+    }
 
     World& world() const {
         HR_ASSERT(world_ != nullptr, "the placeholder object has no world");
@@ -73,7 +80,12 @@ public:
         Vec3 scale = Vec3::one();
         Vec3 apply(const Vec3& local) const { return position + rotation * hr::scale(scale, local); }
     };
-    Pose worldPose() const;
+    // Inline for a root and for a child of a plain root (a pooled pet), whose world pose is the
+    // local one; the walk up other parents is out of line.
+    Pose worldPose() const {
+        if (!parent_ || parent_->plainRoot()) return {localPosition_, localRotation_, localScale_};
+        return composedPose();
+    }
     // Changes whenever the world pose may have changed: a transform of this object or of one of
     // its parents was set, or it moved to another parent. Systems that keep something derived
     // from the world pose (collider shapes, render bounds) compare it instead of recomputing.
@@ -99,11 +111,11 @@ public:
     // threads may read such objects at once.
     bool poseReadKeepsNothing() const { return !parent_ || parent_->plainRoot(); }
 
-    Vec3 position() const;
+    Vec3 position() const { return parent_ ? worldPose().position : localPosition_; }
     void setPosition(const Vec3& p);
-    Quat rotation() const;
+    Quat rotation() const { return parent_ ? worldPose().rotation : localRotation_; }
     void setRotation(const Quat& q);
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return parent_ ? worldPose().scale : localScale_; }
     void setPositionAndRotation(const Vec3& p, const Quat& q);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
 
@@ -124,6 +136,7 @@ public:
     // no object lists, so nothing keeps it, calls it or finds it.
     template <class T, class... Args>
     T& add(Args&&... args) {
+        static_assert(alignof(T) <= blockpool::kGranule, "pooled component memory is 16-byte aligned");
         if (!world_) [[unlikely]]
             return dropped<T>(std::forward<Args>(args)...);
         auto comp = std::make_unique<T>(std::forward<Args>(args)...);
@@ -131,11 +144,18 @@ public:
         attach(std::move(comp));
         return ref;
     }
+    // The first component that is a T. A cast per component looks at the class names of every
+    // other kind on the object, so a final class (a crowd leader, a pet) is found by its tag.
     template <class T>
     T* get() const {
-        for (auto& c : components_)
-            if (!c->removed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (auto& c : components_) {
+            if (c->removed_) continue;
+            if constexpr (detail::foundByTag<T>) {
+                if (c->classTag() == &T::classTagAnchor) return static_cast<T*>(c.get());
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
         return nullptr;
     }
     template <class T>
@@ -151,7 +171,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // Whether any component here takes contact or trigger callbacks: the physics step skips the
     // objects that have none without looking at their components.
-    bool hasContactListeners() const { return contactListeners_ > 0; }
+    bool hasContactListeners() const { return hearsContacts_; }
     // Whether any component here takes the became-visible and became-invisible callbacks: only
     // such objects' renderers are followed by the visibility pass.
     bool hasVisibilityListeners() const { return visibilityListeners_ > 0; }
@@ -173,6 +193,8 @@ private:
     T& dropped(Args&&... args);
     void refreshActiveInHierarchy(bool parentActive);
     Quat parentRotation() const;
+    // The world pose under a parent that is not a plain root, kept until the pose version moves on.
+    Pose composedPose() const;
 
     // What every frame reads and writes of every object comes first and fits one cache line (the
     // object is line-aligned): a large world then streams one line per object instead of three.
@@ -185,9 +207,10 @@ private:
     bool isTemplate_ : 1 = false;
     bool survivesLoads_ : 1 = false;
     bool pendingRemoval_ : 1 = false;
-    bool hasChildren_ : 1 = false;  // children_ is not empty, known without reading it
-    uint8_t layer_ = 0;             // read with the pose by physics and visibility
-    uint32_t poseVersion_ = 0;      // this object's own change count; see poseVersion()
+    bool hasChildren_ : 1 = false;    // children_ is not empty, known without reading it
+    bool hearsContacts_ : 1 = false;  // contactListeners_ > 0, read with the pose by physics
+    uint8_t layer_ = 0;               // read with the pose by physics and visibility
+    uint32_t poseVersion_ = 0;        // this object's own change count; see poseVersion()
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
     uint32_t index_ = 0;
@@ -204,6 +227,8 @@ private:
     mutable uint32_t cachedPoseVersion_ = 0;
     mutable bool cachedPoseValid_ = false;
 };
+
+inline World& Component::world() const { return gameObject().world(); }
 
 inline bool Component::isActiveAndEnabled() const {
     return enabled_ && !removed_ && owner_ && owner_->activeInHierarchy();

@@ -1,5 +1,7 @@
 #include "platform/core/Math.h"
 
+#include <cmath>
+
 namespace hr {
 
 Quat Quat::angleAxis(float degrees, const Vec3& axis) {
@@ -9,8 +11,22 @@ Quat Quat::angleAxis(float degrees, const Vec3& axis) {
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+namespace {
+// angleAxis about one of the unit axes, to the bit: such an axis normalises to itself (its length
+// is exactly 1), and an angle of exactly +0 gives exactly the identity (sin +0 = +0, cos +0 = 1).
+// Most Euler turns are about one axis (a waddle, a spin), so this saves two of the three sine and
+// cosine pairs and all three square roots.
+Quat turnAboutUnitAxis(float degrees, const Vec3& axis) {
+    if (degrees == 0.0f && !std::signbit(degrees)) return Quat::identity();  // +0, not -0
+    float half = degrees * kDegToRad * 0.5f;
+    float s = std::sin(half);
+    return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
+}
+}  // namespace
+
 Quat Quat::euler(float xDeg, float yDeg, float zDeg) {
-    return angleAxis(yDeg, Vec3::up()) * angleAxis(xDeg, Vec3::right()) * angleAxis(zDeg, Vec3::forward());
+    return turnAboutUnitAxis(yDeg, Vec3::up()) * turnAboutUnitAxis(xDeg, Vec3::right()) *
+           turnAboutUnitAxis(zDeg, Vec3::forward());
 }
 
 Quat Quat::lookRotation(const Vec3& forward, const Vec3& up) {

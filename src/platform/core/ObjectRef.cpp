@@ -20,8 +20,10 @@
 #endif
 
 namespace hr {
+
+constinit thread_local const RefRemapScope::Map* RefRemapScope::current_ = nullptr;
+
 namespace {
-thread_local const RefRemapScope::Map* gRemap = nullptr;
 
 #if HR_DEBUG_CHECKS
 // The places in the code that have reached the placeholder, each logged once: a fault in a
@@ -55,31 +57,17 @@ void reportPlaceholderUse(bool neverSet, const void* caller) {
 #endif
 }  // namespace
 
-ObjectRef::ObjectRef(const ObjectRef& other)
-    : world_(other.world_), index_(other.index_), generation_(other.generation_) {
-    remapInsideCopy();
-}
-
-ObjectRef& ObjectRef::operator=(const ObjectRef& other) {
-    world_ = other.world_;
-    index_ = other.index_;
-    generation_ = other.generation_;
-    remapInsideCopy();
-    return *this;
-}
+ObjectRef::ObjectRef(World* world, uint32_t index, uint32_t generation)
+    : slots_(world ? &world->objectSlots() : nullptr), index_(index), generation_(generation) {}
 
 void ObjectRef::remapInsideCopy() {
-    if (!gRemap || generation_ == 0) return;
-    auto it = gRemap->find(RefRemapScope::key(*this));
-    if (it == gRemap->end() || it->second.world_ != world_) return;
+    const RefRemapScope::Map* remap = RefRemapScope::current_;
+    if (!remap || generation_ == 0) return;
+    auto it = remap->find(RefRemapScope::key(*this));
+    if (it == remap->end() || it->second.slots_ != slots_) return;
     // Fields, not assignment: the copy's own reference is not to be looked up again.
     index_ = it->second.index_;
     generation_ = it->second.generation_;
-}
-
-GameObject* ObjectRef::get() const {
-    if (generation_ == 0 || !world_) return nullptr;
-    return world_->resolve(*this);
 }
 
 GameObject* ObjectRef::operator->() const {
@@ -111,11 +99,10 @@ void ObjectRef::forgetReportedCallSites() {
 #endif
 }
 
-RefRemapScope::RefRemapScope(const Map& map) : map_(&map), previous_(gRemap) { gRemap = &map; }
+RefRemapScope::RefRemapScope(const Map& map) : map_(&map), previous_(current_) { current_ = &map; }
 RefRemapScope::~RefRemapScope() {
-    HR_ASSERT(gRemap == map_, "remap scopes end in the reverse order they began");
-    gRemap = previous_;
+    HR_ASSERT(current_ == map_, "remap scopes end in the reverse order they began");
+    current_ = previous_;
 }
-const RefRemapScope::Map* RefRemapScope::current() { return gRemap; }
 
 }  // namespace hr

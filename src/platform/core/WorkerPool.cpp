@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace hr {
 
 WorkerPool::WorkerPool(int threads) { resize(threads); }
@@ -10,8 +14,18 @@ WorkerPool::WorkerPool(int threads) { resize(threads); }
 WorkerPool::~WorkerPool() { stopAll(); }
 
 int WorkerPool::suggestedThreads(int most) {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    (void)most;
+    return 0;  // a browser build without threads
+#else
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+#if defined(__linux__)
+    // The cores this process may run on (taskset, a container's share), not all the machine has.
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
+#endif
     return std::clamp(cores - 1, 0, std::max(0, most));
+#endif
 }
 
 void WorkerPool::resize(int threads) {

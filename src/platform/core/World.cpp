@@ -11,21 +11,24 @@
 
 namespace hr {
 
+ObjectSlots::ObjectSlots(World& world) : world_(&world) {}
+ObjectSlots::~ObjectSlots() = default;
+
 World::World(uint64_t seed)
     : random_(seed),
       physics_(std::make_unique<PhysicsWorld>(*this)),
       render_(std::make_unique<RenderWorld>(*this)),
       fallbackStore_(std::make_unique<MemoryStore>()) {
     services_.store = fallbackStore_.get();
-    slots_.reserve(1024);
+    objects_.slots_.reserve(1024);
 }
 
 World::~World() {
     // Tear down without callbacks into game code: components may reference each other.
-    for (auto& slot : slots_)
+    for (auto& slot : objects_.slots_)
         if (slot.object)
             for (auto& c : slot.object->components_) c->onDetach();
-    slots_.clear();
+    objects_.slots_.clear();
 }
 
 GameObject* World::placeholder() {
@@ -43,10 +46,10 @@ GameObject& World::allocate(std::string name) {
         index = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
+        index = static_cast<uint32_t>(objects_.slots_.size());
+        objects_.slots_.emplace_back();
     }
-    Slot& slot = slots_[index];
+    Slot& slot = objects_.slots_[index];
     slot.object.reset(new GameObject(this, index, slot.generation));
     GameObject& obj = *slot.object;
     obj.serial_ = nextSerial_++;
@@ -77,16 +80,6 @@ GameObject& World::createTemplate(std::string name) {
     obj.isTemplate_ = true;
     --liveObjects_;
     return obj;
-}
-
-GameObject* World::resolve(const ObjectRef& ref) const {
-    if (ref.world() != this) return nullptr;
-    // Slots are never given back, so a reference of this world always names one of them.
-    HR_ASSERT(ref.index() < slots_.size(), "a reference names a slot this world never had");
-    if (ref.index() >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[ref.index()];
-    if (slot.generation != ref.generation() || !slot.object) return nullptr;
-    return slot.object.get();
 }
 
 void World::copyTree(GameObject& original, ObjectRef newParent, RefRemapScope::Map& map,
@@ -171,7 +164,7 @@ ObjectRef World::find(std::string_view name) const {
     auto it = byName_.find(name);
     if (it == byName_.end()) return {};
     for (uint32_t idx : it->second) {
-        GameObject* o = slots_[idx].object.get();
+        GameObject* o = objects_.slots_[idx].object.get();
         if (o && o->activeInHierarchy_) return o->ref();
     }
     return {};
@@ -182,7 +175,7 @@ std::vector<ObjectRef> World::findAllWithTag(std::string_view tag) const {
     auto it = byTag_.find(tag);
     if (it == byTag_.end()) return out;
     for (uint32_t idx : it->second) {
-        GameObject* o = slots_[idx].object.get();
+        GameObject* o = objects_.slots_[idx].object.get();
         if (o && o->activeInHierarchy_) out.push_back(o->ref());
     }
     return out;
@@ -192,7 +185,7 @@ ObjectRef World::findWithTag(std::string_view tag) const {
     auto it = byTag_.find(tag);
     if (it == byTag_.end()) return {};
     for (uint32_t idx : it->second) {
-        GameObject* o = slots_[idx].object.get();
+        GameObject* o = objects_.slots_[idx].object.get();
         if (o && o->activeInHierarchy_) return o->ref();
     }
     return {};
@@ -214,7 +207,7 @@ void World::indexName(GameObject& obj, const std::string& oldName) {
     // Keep the list ordered by age so that look-ups find the oldest object of a name.
     auto& list = byName_[obj.name_];
     auto pos = std::upper_bound(list.begin(), list.end(), obj.serial_, [this](uint64_t serial, uint32_t idx) {
-        return serial < slots_[idx].object->serial_;
+        return serial < objects_.slots_[idx].object->serial_;
     });
     list.insert(pos, obj.index_);
 }
@@ -234,7 +227,7 @@ void World::registerComponent(Component& comp) {
     if (mask & kCbUpdate) comp.slotUpdate_ = joinCallList(updates_, comp, live);
     if (mask & kCbLateUpdate) comp.slotLate_ = joinCallList(lates_, comp, live);
     if (mask & kCbFixedUpdate) comp.slotFixed_ = joinCallList(fixeds_, comp, live);
-    if (mask & kCbContacts) ++comp.owner_->contactListeners_;
+    if (mask & kCbContacts) comp.owner_->hearsContacts_ = ++comp.owner_->contactListeners_ > 0;
     if ((mask & kCbVisibility) && ++comp.owner_->visibilityListeners_ == 1)
         render_->visibilityListenersChanged(*comp.owner_);
     if (mask & (kCbUpdate | kCbLateUpdate | kCbFixedUpdate | kCbStart))
@@ -254,7 +247,8 @@ int32_t World::joinCallList(CallList& list, Component& comp, uint8_t live) {
     // scenery made during a frame does not send the rest of that walk slot by slot.
     const auto slot = static_cast<uint32_t>(list.slots.size());
     list.slots.push_back(&comp);
-    list.live.push_back(live);
+    list.state.push_back(static_cast<uint8_t>((live ? kSlotLive : 0) | (comp.started_ ? kSlotStarted : 0) |
+                                              (comp.removed_ ? 0 : kSlotKept)));
     if (live && !list.stale) list.running.push_back(slot);
     return static_cast<int32_t>(slot);
 }
@@ -300,7 +294,20 @@ void World::onActivated(GameObject& obj) {
 void World::removeComponent(Component& comp) {
     if (comp.removed_) return;
     comp.removed_ = true;
+    markCallSlots(comp, kSlotKept, false);
     removedComponents_.push_back(&comp);
+}
+
+void World::markCallSlots(Component& c, uint8_t bits, bool on) {
+    auto mark = [&](CallList& list, int32_t slot) {
+        if (slot < 0) return;
+        HR_ASSERT(size_t(slot) < list.state.size(), "a component's call slot is out of its list");
+        uint8_t& state = list.state[size_t(slot)];
+        state = static_cast<uint8_t>(on ? state | bits : state & ~bits);
+    };
+    mark(updates_, c.slotUpdate_);
+    mark(lates_, c.slotLate_);
+    mark(fixeds_, c.slotFixed_);
 }
 
 void World::buildBatch(const std::function<void()>& build) {
@@ -335,7 +342,7 @@ void World::loadSceneNow(std::string_view name) {
 }
 
 void World::doSceneLoad(const std::string& name) {
-    for (auto& slot : slots_) {
+    for (auto& slot : objects_.slots_) {
         GameObject* o = slot.object.get();
         if (!o || o->parent_) continue;
         if (!o->survivesLoads_) destroy(o->ref());
@@ -367,9 +374,9 @@ void World::tick(float unscaledDeltaTime) {
     }
 
     runStarts();
-    runList(updates_, &Component::Update);
+    runList(updates_, [](Component& c) { c.Update(); });
     runDelayedRemovals();
-    runList(lates_, &Component::LateUpdate);
+    runList(lates_, [](Component& c) { c.LateUpdate(); });
     render_->updateVisibility();
     if (drawHook_) drawHook_(*this);
     flushRemovals();
@@ -392,7 +399,7 @@ void World::runFixedStep() {
     float frameDt = time_.deltaTime;
     time_.deltaTime = time_.fixedDeltaTime;
     time_.inFixedStep = true;
-    runList(fixeds_, &Component::FixedUpdate);
+    runList(fixeds_, [](Component& c) { c.FixedUpdate(); });
     physics_->step(time_.fixedDeltaTime);
     time_.inFixedStep = false;
     time_.deltaTime = frameDt;
@@ -411,6 +418,7 @@ void World::runStarts() {
         if (c->started_) continue;
         if (!c->awoken_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        markCallSlots(*c, kSlotStarted, true);
         c->Start();
         // Components queued by this Start join the pass.
         if (!pendingStarts_.empty()) {
@@ -421,12 +429,13 @@ void World::runStarts() {
 }
 
 void World::onComponentActivity(Component& c, bool ownerActive) {
-    uint8_t live = ownerActive && c.enabled_ ? 1 : 0;
+    const uint8_t live = ownerActive && c.enabled_ ? kSlotLive : 0;
     auto mark = [live](CallList& list, int32_t slot) {
         if (slot < 0) return;
-        HR_ASSERT(size_t(slot) < list.live.size(), "a component's call slot is out of its list");
-        if (list.live[size_t(slot)] == live) return;
-        list.live[size_t(slot)] = live;
+        HR_ASSERT(size_t(slot) < list.state.size(), "a component's call slot is out of its list");
+        uint8_t& state = list.state[size_t(slot)];
+        if ((state & kSlotLive) == live) return;
+        state = static_cast<uint8_t>((state & ~kSlotLive) | live);
         list.stale = true;
     };
     mark(updates_, c.slotUpdate_);
@@ -435,41 +444,44 @@ void World::onComponentActivity(Component& c, bool ownerActive) {
 }
 
 // The first live slot at or after i (the list's size when none is left). Most slots belong to
-// pooled pets that are off, so eight flags at a time are passed over while they are all clear.
+// pooled pets that are off, so eight states at a time are passed over while none is live.
 size_t World::nextLiveSlot(const CallList& list, size_t i) {
-    const size_t n = list.live.size();
-    const uint8_t* live = list.live.data();
+    constexpr uint64_t kLiveBits = 0x0101010101010101ull * kSlotLive;
+    const size_t n = list.state.size();
+    const uint8_t* state = list.state.data();
     while (i < n) {
         if (i + 8 <= n) {
             uint64_t word;
-            std::memcpy(&word, live + i, sizeof word);
-            if (word == 0) {
+            std::memcpy(&word, state + i, sizeof word);
+            if ((word & kLiveBits) == 0) {
                 i += 8;
                 continue;
             }
         }
-        if (live[i]) return i;
+        if (state[i] & kSlotLive) return i;
         ++i;
     }
     return n;
 }
 
-void World::runList(CallList& list, void (Component::*fn)()) {
+template <class Call>
+void World::runList(CallList& list, Call call) {
     if (list.stale) {
         list.running.clear();
         for (size_t i = nextLiveSlot(list, 0); i < list.slots.size(); i = nextLiveSlot(list, i + 1))
             if (list.slots[i]) list.running.push_back(static_cast<uint32_t>(i));
         list.stale = false;
     }
-    // The live flag is read before the component: a switched-off or inactive one is skipped
-    // without touching its memory, which in a large crowd is mostly not in the cache.
+    // The state is read before the component: a switched-off, inactive, unstarted or removed one
+    // is skipped without touching its memory, which in a large crowd is mostly not in the cache.
     auto run = [&](size_t i) {
-        HR_ASSERT(i < list.slots.size() && list.live.size() == list.slots.size(),
+        HR_ASSERT(i < list.slots.size() && list.state.size() == list.slots.size(),
                   "a call list walks past its slots");
-        if (!list.live[i]) return;
+        if (list.state[i] != kSlotRuns) return;
         Component* c = list.slots[i];
-        if (!c || !c->started_ || !c->enabled_ || c->removed_ || !c->owner_->activeInHierarchy_) return;
-        (c->*fn)();
+        HR_ASSERT(c && c->started_ && c->enabled_ && !c->removed_ && c->owner_->activeInHierarchy_,
+                  "a call slot's state disagrees with its component");
+        call(*c);
     };
     // A call may switch objects or components on or off, add components (appended, and skipped
     // until started) or remove them (nulled). Once an activity changes, the rest of the walk goes
@@ -517,7 +529,8 @@ void World::flushRemovals() {
                                  pendingStarts_.end());
             if (c->awoken_) c->OnDestroy();
             c->onDetach();
-            if ((c->callbackMask() & kCbContacts) && owner->contactListeners_ > 0) --owner->contactListeners_;
+            if ((c->callbackMask() & kCbContacts) && owner->contactListeners_ > 0)
+                owner->hearsContacts_ = --owner->contactListeners_ > 0;
             if ((c->callbackMask() & kCbVisibility) && owner->visibilityListeners_ > 0 &&
                 --owner->visibilityListeners_ == 0)
                 render_->visibilityListenersChanged(*owner);
@@ -538,6 +551,7 @@ void World::leaveCallLists(Component& c) {
         HR_ASSERT(size_t(slot) < list.slots.size() && list.slots[size_t(slot)] == &c,
                   "a component's call slot holds another component");
         list.slots[size_t(slot)] = nullptr;
+        list.state[size_t(slot)] = 0;
         ++nullSlots_;
     };
     leave(updates_, c.slotUpdate_);
@@ -581,9 +595,10 @@ void World::removeNow(GameObject& obj) {
             if (auto it = byTag_.find(obj.tag_); it != byTag_.end()) eraseIndex(it->second, obj.index_);
         --liveObjects_;
     }
-    Slot& slot = slots_[obj.index_];
+    Slot& slot = objects_.slots_[obj.index_];
     uint32_t index = obj.index_;
     slot.object.reset();
+    ++objectsFreed_;
     if (++slot.generation == 0) slot.generation = 1;
     freeSlots_.push_back(index);
 }
@@ -597,11 +612,11 @@ void World::compactLists() {
         for (size_t i = 0; i < list.slots.size(); ++i)
             if (Component* c = list.slots[i]) {
                 c->*slot = static_cast<int32_t>(kept);
-                list.live[kept] = list.live[i];
+                list.state[kept] = list.state[i];
                 list.slots[kept++] = c;
             }
         list.slots.resize(kept);
-        list.live.resize(kept);
+        list.state.resize(kept);
         list.stale = true;
     };
     compact(updates_, &Component::slotUpdate_);

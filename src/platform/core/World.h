@@ -48,16 +48,22 @@ public:
     ObjectRef instantiate(ObjectRef original);
     // Removal at the end of this frame, or after `delay` seconds of game time.
     void destroy(ObjectRef object, float delay = 0.0f);
-    GameObject* resolve(const ObjectRef& ref) const;
+    // The object a reference of this world names, or nullptr (none, removed, another world's).
+    GameObject* resolve(const ObjectRef& ref) const { return ref.world() == this ? ref.get() : nullptr; }
+    // The slots this world's references read.
+    const ObjectSlots& objectSlots() const { return objects_; }
 
     // Look-ups find active, live (non-template) objects only; the oldest match comes first.
     ObjectRef find(std::string_view name) const;
     std::vector<ObjectRef> findAllWithTag(std::string_view tag) const;
     ObjectRef findWithTag(std::string_view tag) const;
     size_t objectCount() const { return liveObjects_; }
+    // Rises whenever an object is freed: while it stands, every object pointer looked up before
+    // still points at the same live object.
+    uint64_t objectsFreed() const { return objectsFreed_; }
     template <class F>
     void forEachObject(F&& f) const {
-        for (auto& slot : slots_)
+        for (auto& slot : objects_.slots_)
             if (slot.object && !slot.object->isTemplate()) f(*slot.object);
     }
 
@@ -104,10 +110,7 @@ public:
     void indexTag(GameObject& obj, const std::string& oldTag);
 
 private:
-    struct Slot {
-        std::unique_ptr<GameObject> object;
-        uint32_t generation = 1;
-    };
+    using Slot = ObjectSlots::Slot;
     struct Delayed {
         ObjectRef object;
         float remaining;
@@ -125,9 +128,18 @@ private:
     // to pooled, inactive objects or are switched off (a pet's idle animations), so each list
     // keeps the slots whose owner is active and whose component is enabled and walks only those;
     // it is rebuilt when an owner's activity or a component's switch changes.
+    //
+    // Each slot's state byte says all the walk needs to know before a call, so it calls without
+    // first reading the component and its object (in a large crowd mostly not in the cache).
+    enum SlotState : uint8_t {
+        kSlotLive = 1,     // owner active in hierarchy, component enabled
+        kSlotStarted = 2,  // Start has run
+        kSlotKept = 4,     // not marked for removal
+        kSlotRuns = kSlotLive | kSlotStarted | kSlotKept,
+    };
     struct CallList {
         std::vector<Component*> slots;  // null where a component was removed
-        std::vector<uint8_t> live;      // per slot: owner active in hierarchy, component enabled
+        std::vector<uint8_t> state;     // per slot: SlotState bits; 0 where the slot is null
         std::vector<uint32_t> running;  // the live slots, in order
         bool stale = true;
     };
@@ -135,7 +147,10 @@ private:
     static size_t nextLiveSlot(const CallList& list, size_t i);
     // Appends the component to the list; returns its slot.
     static int32_t joinCallList(CallList& list, Component& comp, uint8_t live);
-    void runList(CallList& list, void (Component::*fn)());
+    // Sets or clears state bits in every list the component is in.
+    void markCallSlots(Component& c, uint8_t bits, bool on);
+    template <class Call>
+    void runList(CallList& list, Call call);
     void runDelayedRemovals();
     // Empties the component's slots in the per-frame call lists.
     void leaveCallLists(Component& c);
@@ -144,9 +159,10 @@ private:
     void compactLists();
     void doSceneLoad(const std::string& name);
 
-    std::vector<Slot> slots_;
+    ObjectSlots objects_{*this};
     std::vector<uint32_t> freeSlots_;
     size_t liveObjects_ = 0;
+    uint64_t objectsFreed_ = 0;
     uint64_t nextSerial_ = 1;
     std::unordered_map<std::string, std::vector<uint32_t>, StringHash, std::equal_to<>> byName_;
     std::unordered_map<std::string, std::vector<uint32_t>, StringHash, std::equal_to<>> byTag_;

@@ -5,7 +5,6 @@
 namespace hr::physics {
 
 namespace {
-constexpr float kMaxCell = 1073741824.0f;  // 2^30: keeps cell arithmetic clear of int overflow
 // Counting sorts are used while a column or row count stays within this many per footprint (plus
 // a floor); a field spread thinner is sorted by comparison.
 constexpr uint64_t kCountsPerItem = 16;
@@ -19,12 +18,6 @@ void CornerGrid::setCellSize(float size) {
     widestTaken_ = size * kWidest;
 }
 
-int32_t CornerGrid::cellOf(float v) const {
-    float c = std::floor(v * invCell_);
-    c = std::clamp(c, -kMaxCell, kMaxCell);
-    return static_cast<int32_t>(c);
-}
-
 void CornerGrid::begin() {
     raw_.clear();
     widths_.clear();
@@ -35,6 +28,7 @@ void CornerGrid::finish() {
     learnTypicalWidth();
     items_.clear();
     cells_.clear();
+    rowStart_.clear();
     minX_ = minZ_ = std::numeric_limits<float>::max();
     maxX_ = maxZ_ = std::numeric_limits<float>::lowest();
     if (raw_.empty()) return;
@@ -57,6 +51,18 @@ void CornerGrid::finish() {
     else
         sortSparse();
     listCells();
+    if (height <= most) listRows(z0, uint32_t(height));
+}
+
+// A look-up then finds its row at once and searches only that row's cells.
+void CornerGrid::listRows(int32_t z0, uint32_t height) {
+    rowZ0_ = z0;
+    rowStart_.resize(size_t(height) + 1);
+    size_t k = 0;
+    for (uint32_t row = 0; row <= height; ++row) {
+        while (k < cells_.size() && int64_t(cells_[k].cz) - z0 < int64_t(row)) ++k;
+        rowStart_[row] = uint32_t(k);
+    }
 }
 
 // The next step takes footprints up to a little wider than the median of those asked about in

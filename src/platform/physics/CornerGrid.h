@@ -13,6 +13,7 @@
 // Footprints wider than the configured cell go to the HashGrid, which files a footprint in every
 // cell it covers.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -35,7 +36,10 @@ public:
     void setCellSize(float size);
     // The cell of the last finish(): the widest footprint filed then, with room for rounding.
     float cellSize() const { return cell_; }
-    int32_t cellOf(float v) const;
+    int32_t cellOf(float v) const {
+        constexpr float kMaxCell = 1073741824.0f;  // 2^30: keeps cell arithmetic clear of int overflow
+        return static_cast<int32_t>(std::clamp(std::floor(v * invCell_), -kMaxCell, kMaxCell));
+    }
 
     // Whether a footprint may be filed here: narrower than the largest cell with room for
     // rounding and not much wider than the last step's typical one, and near enough to the
@@ -68,7 +72,15 @@ public:
     // The same for the footprints of cells [firstCell, lastCell) of cells(): the pairs of
     // consecutive ranges, taken in order, are the pairs of the whole grid in order.
     template <class F>
-    void forEachOverlappingPair(size_t firstCell, size_t lastCell, F&& f) const;
+    void forEachOverlappingPair(size_t firstCell, size_t lastCell, F&& f) const {
+        forEachOverlappingItemPair(firstCell, lastCell, [&](uint32_t p, uint32_t q) {
+            const uint32_t a = items_[p].slot, b = items_[q].slot;
+            f(std::min(a, b), std::max(a, b));
+        });
+    }
+    // The same pairs in the same order, named by their places in items(), either way round.
+    template <class F>
+    void forEachOverlappingItemPair(size_t firstCell, size_t lastCell, F&& f) const;
 
     // Calls f(slot) for every footprint that overlaps the box on the ground, row by row.
     template <class F>
@@ -109,14 +121,18 @@ private:
     static bool overlaps(const Item& a, const Item& b) {
         return overlapsOnGround(a, b) && a.minY <= b.maxY && b.minY <= a.maxY;
     }
-    template <class F>
-    static void pairsWith(const Item& p, const Item* first, const Item* last, F& f);
+    // overlaps() as 1 or 0, every comparison made.
+    static uint32_t overlapBit(const Item& a, const Item& b) {
+        return uint32_t(a.minX <= b.maxX) & uint32_t(b.minX <= a.maxX) & uint32_t(a.minZ <= b.maxZ) &
+               uint32_t(b.minZ <= a.maxZ) & uint32_t(a.minY <= b.maxY) & uint32_t(b.minY <= a.maxY);
+    }
     // Items filed under the cells x0..x1 of row cz.
     template <class F>
     void forEachInRow(int32_t cz, int32_t x0, int32_t x1, F&& f) const;
     void sortByColumnsThenRows(int32_t x0, int32_t z0, uint32_t width, uint32_t height);
     void sortSparse();
     void listCells();
+    void listRows(int32_t z0, uint32_t height);
     void learnTypicalWidth();
 
     float maxCell_ = 2.0f;
@@ -134,19 +150,47 @@ private:
     std::vector<uint32_t> counts_, byColumn_, order_;
     std::vector<Item> items_;
     std::vector<Cell> cells_;
+    // Where each row's cells begin in cells_, from row rowZ0_ on, with one more entry closing the
+    // last row; empty when the rows are spread too thin to list.
+    std::vector<uint32_t> rowStart_;
+    int32_t rowZ0_ = 0;
     float minX_ = 0, minZ_ = 0, maxX_ = 0, maxZ_ = 0;
 };
 
 template <class F>
-void CornerGrid::pairsWith(const Item& p, const Item* first, const Item* last, F& f) {
-    for (const Item* q = first; q < last; ++q)
-        if (overlaps(p, *q)) f(std::min(p.slot, q->slot), std::max(p.slot, q->slot));
-}
-
-template <class F>
-void CornerGrid::forEachOverlappingPair(size_t firstCell, size_t lastCell, F&& f) const {
+void CornerGrid::forEachOverlappingItemPair(size_t firstCell, size_t lastCell, F&& f) const {
     const size_t n = cells_.size();
     const Item* items = items_.data();
+    const uint32_t count = uint32_t(items_.size());
+    // Which of a packed crowd's neighbours overlap a footprint is a coin toss for the branch
+    // predictor, and its runs of candidates are a few long, so the tests go four at a time
+    // without a branch each, noting the hits, and the hits are handed out in order after.
+    constexpr uint32_t kHits = 512;
+    uint64_t found[kHits];
+    uint32_t hits = 0;
+    auto handOut = [&] {
+        for (uint32_t h = 0; h < hits; ++h) f(uint32_t(found[h] >> 32), uint32_t(found[h]));
+        hits = 0;
+    };
+    auto test = [&](uint32_t p, uint32_t first, uint32_t last) {
+        const Item& a = items[p];
+        const uint64_t high = uint64_t(p) << 32;
+        for (uint32_t q = first; q < last; q += 4) {
+            if (hits + 4 > kHits) handOut();
+            if (q + 4 <= count) {
+                // Past `last` are other cells' footprints: read, but never taken.
+                for (uint32_t j = 0; j < 4; ++j) {
+                    found[hits] = high | (q + j);
+                    hits += uint32_t(q + j < last) & overlapBit(a, items[q + j]);
+                }
+            } else {
+                for (uint32_t j = q; j < last; ++j) {
+                    found[hits] = high | j;
+                    hits += overlapBit(a, items[j]);
+                }
+            }
+        }
+    };
     size_t below = firstCell;  // the first cell of the next row not left of the current cell's reach
     for (size_t k = firstCell; k < lastCell; ++k) {
         const Cell& c = cells_[k];
@@ -165,19 +209,37 @@ void CornerGrid::forEachOverlappingPair(size_t firstCell, size_t lastCell, F&& f
             nextEnd = cells_[m].end;
         }
         for (uint32_t p = c.first; p < c.end; ++p) {
-            pairsWith(items[p], items + p + 1, items + sameEnd, f);
-            pairsWith(items[p], items + nextFirst, items + nextEnd, f);
+            test(p, p + 1, sameEnd);
+            test(p, nextFirst, nextEnd);
         }
     }
+    handOut();
 }
 
 template <class F>
 void CornerGrid::forEachInRow(int32_t cz, int32_t x0, int32_t x1, F&& f) const {
-    auto it = std::lower_bound(
-        cells_.begin(), cells_.end(), std::pair{cz, x0},
-        [](const Cell& c, std::pair<int32_t, int32_t> key) { return before(c, key.first, key.second); });
-    for (; it != cells_.end() && it->cz == cz && it->cx <= x1; ++it)
-        for (uint32_t k = it->first; k < it->end; ++k) f(items_[k]);
+    const Cell* first = cells_.data();
+    size_t count = cells_.size();
+    if (!rowStart_.empty()) {
+        // The row's own cells, then its first one not left of x0.
+        if (cz < rowZ0_ || int64_t(cz) - rowZ0_ + 1 >= int64_t(rowStart_.size())) return;
+        const size_t row = size_t(int64_t(cz) - rowZ0_);
+        first += rowStart_[row];
+        count = rowStart_[row + 1] - rowStart_[row];
+        while (count > 1) {
+            const size_t half = count / 2;
+            first = first[half - 1].cx < x0 ? first + half : first;
+            count -= half;
+        }
+        if (count == 1 && first->cx < x0) ++first;
+    } else {
+        first = std::lower_bound(
+            first, first + count, std::pair{cz, x0},
+            [](const Cell& c, std::pair<int32_t, int32_t> key) { return before(c, key.first, key.second); });
+    }
+    const Cell* end = cells_.data() + cells_.size();
+    for (const Cell* c = first; c != end && c->cz == cz && c->cx <= x1; ++c)
+        for (uint32_t k = c->first; k < c->end; ++k) f(items_[k]);
 }
 
 template <class F>

@@ -5,20 +5,10 @@
 
 namespace hr::physics {
 
-namespace {
-constexpr float kMaxCell = 1073741824.0f;  // 2^30: keeps cell arithmetic clear of int overflow
-}
-
 void HashGrid::setCellSize(float size) {
     if (!(size > 0) || !std::isfinite(size)) return;
     cell_ = size;
     invCell_ = 1.0f / size;
-}
-
-int32_t HashGrid::cellOf(float v) const {
-    float c = std::floor(v * invCell_);
-    c = std::clamp(c, -kMaxCell, kMaxCell);
-    return static_cast<int32_t>(c);
 }
 
 void HashGrid::begin() {

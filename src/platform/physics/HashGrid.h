@@ -5,6 +5,7 @@
 // registered in every cell it covers; within one cell, entries keep the order they were added in.
 // Footprints must be added in increasing slot order.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -26,7 +27,10 @@ public:
     void setCellSize(float size);
     float cellSize() const { return cell_; }
     // Cell coordinate of a world coordinate, clamped so far-off values stay in range.
-    int32_t cellOf(float v) const;
+    int32_t cellOf(float v) const {
+        constexpr float kMaxCell = 1073741824.0f;  // 2^30: keeps cell arithmetic clear of int overflow
+        return static_cast<int32_t>(std::clamp(std::floor(v * invCell_), -kMaxCell, kMaxCell));
+    }
 
     // Whether a footprint covers at most `maxCells` cells.
     bool fits(float minX, float minZ, float maxX, float maxZ, uint32_t maxCells) const;

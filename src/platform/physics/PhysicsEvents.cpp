@@ -79,13 +79,19 @@ bool PhysicsWorld::Impl::heardLastStep(const TouchPair& t) {
 // still remembered, so a listener added later does not hear a begin for an old contact.
 bool PhysicsWorld::Impl::anyoneListens(const TouchPair& t) const { return heard[t.a] || heard[t.b]; }
 
-bool PhysicsWorld::Impl::bothSidesAlive(size_t k) const {
+// Looks both sides' objects up once per event and again only after an object was freed (a
+// callback removing things at once): until then the pointers found are still the objects.
+bool PhysicsWorld::Impl::bothSidesAlive(size_t k) {
     const Event& e = events[k];
-    return e.a && e.b && e.objectA.alive() && e.objectB.alive();
+    if (!e.a || !e.b) return false;
+    const uint64_t freed = world.objectsFreed();
+    if (sides.event != k || sides.freed != freed) sides = {k, freed, e.objectA.get(), e.objectB.get()};
+    return sides.a && sides.b;
 }
 
 void PhysicsWorld::Impl::deliverEvents() {
     delivering = true;
+    sides = {};
     for (size_t k = 0; k < events.size(); ++k) {
         deliverSide(k, true);
         deliverSide(k, false);
@@ -97,20 +103,27 @@ void PhysicsWorld::Impl::deliverEvents() {
 // One side hears about the other on its collider's object and, when the body sits on another
 // object (a collider on a child), on the body's object too.
 void PhysicsWorld::Impl::deliverSide(size_t k, bool sideA) {
-    if (!bothSidesAlive(k)) return;
-    ObjectRef self = sideA ? events[k].objectA : events[k].objectB;
-    ObjectRef body = sideA ? events[k].bodyA : events[k].bodyB;
+    // The events are not added to or moved while they are handed out, so references hold.
+    const ObjectRef& self = sideA ? events[k].objectA : events[k].objectB;
+    const ObjectRef& body = sideA ? events[k].bodyA : events[k].bodyB;
     deliverTo(k, self, sideA);
     if (!body.isNone() && !(body == self)) deliverTo(k, body, sideA);
 }
 
+// The target, when both sides are still there and it still listens; nullptr otherwise.
+GameObject* PhysicsWorld::Impl::listeningTarget(size_t k, const ObjectRef& target) {
+    if (!bothSidesAlive(k)) return nullptr;
+    const Event& e = events[k];
+    GameObject* o = target == e.objectA ? sides.a : target == e.objectB ? sides.b : target.get();
+    return o && o->activeInHierarchy() && o->hasContactListeners() ? o : nullptr;
+}
+
 void PhysicsWorld::Impl::deliverTo(size_t k, const ObjectRef& target, bool sideA) {
-    // Index loop, everything re-read per call: a callback may add components or remove
-    // objects (a scene loaded at once), which clears the event's colliders.
-    for (size_t c = 0;; ++c) {
-        if (!bothSidesAlive(k)) return;
-        GameObject* o = target.get();
-        if (!o || !o->activeInHierarchy() || !o->hasContactListeners() || c >= o->components().size()) return;
+    // Index loop. Only a callback can change anything (add components, remove objects, load a
+    // scene at once, which clears the event's colliders), so after each call everything is read
+    // again; the components passed over in between cannot have changed it.
+    GameObject* o = listeningTarget(k, target);
+    for (size_t c = 0; o && c < o->components().size(); ++c) {
         Component& comp = *o->components()[c];
         // Only components that listen to contacts and triggers are called.
         if (!(comp.callbackMask() & kCbContacts) || !comp.isActiveAndEnabled()) continue;
@@ -131,6 +144,7 @@ void PhysicsWorld::Impl::deliverTo(size_t k, const ObjectRef& target, bool sideA
                 comp.OnTriggerStay(other);
                 break;
         }
+        o = listeningTarget(k, target);
     }
 }
 

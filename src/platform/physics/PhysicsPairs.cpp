@@ -1,5 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -21,11 +25,6 @@ void sortByKey(TouchPair* first, TouchPair* last) {
 }
 
 }  // namespace
-
-bool PhysicsWorld::Impl::listensNow(uint32_t slot) const {
-    const GameObject* body = bodyObject[state[slot].body];
-    return colliders[slot]->gameObject().hasContactListeners() || (body && body->hasContactListeners());
-}
 
 // The pairs come in buffers, each filled by one job and taken in order: the settled pairs, the
 // corner grid's cells in runs of kCellsPerJob (shared out among the worker threads), then the
@@ -201,9 +200,145 @@ void PhysicsWorld::Impl::sortPairs(std::vector<TouchPair>& pairs) {
 }
 
 void PhysicsWorld::Impl::solve() {
+    if (iterations <= 0) return;
+    size_t total = 0;
+    for (size_t k = 0; k < usedBuffers; ++k) total += pairBuffers[k].solver.size();
+    // A few pairs (scenery and a few pets) are taken one by one in the order found: working out
+    // waves would cost more than it saves.
+    if (total < kWavesFrom) {
+        for (int it = 0; it < iterations; ++it)
+            for (size_t k = 0; k < usedBuffers; ++k)
+                for (const SolverPair& p : pairBuffers[k].solver) solvePair(p);
+        return;
+    }
+    scheduleWaves(total);
+    const PushWaves& w = waves;
+    const SolverPair* const* order = w.order.data();
     for (int it = 0; it < iterations; ++it)
-        for (size_t k = 0; k < usedBuffers; ++k)
-            for (const SolverPair& p : pairBuffers[k].solver) solvePair(p);
+        for (size_t wave = 0; wave + 2 < w.start.size(); wave += 2) {
+            // A wave's pairs of two spheres, then those with a box.
+            size_t k = w.start[wave];
+            const size_t spheresEnd = w.start[wave + 1], end = w.start[wave + 2];
+            for (; k + 4 <= spheresEnd; k += 4) pushFourSpheres(order + k);
+            for (; k < end; ++k) solvePair(*order[k]);
+        }
+}
+
+// Gives each pair its wave and lists the pairs wave by wave, those of two spheres first in each.
+void PhysicsWorld::Impl::scheduleWaves(size_t total) {
+    PushWaves& w = waves;
+    // All zero between steps: each step clears the entries it set.
+    if (w.lastWave.size() < bodyHot.size()) w.lastWave.resize(bodyHot.size(), 0);
+    w.group.resize(total);
+    // Counts per group (wave * 2, plus 1 for a pair with a box), turned into starts below.
+    std::vector<uint32_t>& count = w.start;
+    count.clear();
+    uint32_t* last = w.lastWave.data();
+    uint32_t* group = w.group.data();
+    uint32_t deepest = 0;
+    for (size_t k = 0; k < usedBuffers; ++k)
+        for (const SolverPair& p : pairBuffers[k].solver) {
+            // The static world is never moved (pushes against it leave it at zero), so it orders
+            // nothing.
+            const uint32_t la = p.bodyA ? last[p.bodyA] : 0, lb = p.bodyB ? last[p.bodyB] : 0;
+            const uint32_t wave = std::max(la, lb) + 1;
+            last[p.bodyA] = wave;
+            last[p.bodyB] = wave;
+            if (wave > deepest) {  // one deeper at most
+                deepest = wave;
+                count.push_back(0);
+                count.push_back(0);
+            }
+            const uint32_t g = 2 * (wave - 1) + (p.reach < 0 ? 1 : 0);
+            *group++ = g;
+            ++count[g];
+        }
+    uint32_t sum = 0;
+    for (uint32_t& c : count) {
+        const uint32_t n = c;
+        c = sum;
+        sum += n;
+    }
+    count.push_back(sum);
+    // The starts serve as cursors while the pairs are listed, and are put back after.
+    w.order.resize(total);
+    group = w.group.data();
+    for (size_t k = 0; k < usedBuffers; ++k)
+        for (const SolverPair& p : pairBuffers[k].solver) {
+            w.order[count[*group++]++] = &p;
+            last[p.bodyA] = last[p.bodyB] = 0;
+        }
+    for (size_t g = count.size() - 1; g > 0; --g) count[g] = count[g - 1];
+    count[0] = 0;
+}
+
+// Four pairs of two spheres from one wave at once, with the very operations solvePair does on
+// each, so every lane comes out as it would alone.
+void PhysicsWorld::Impl::pushFourSpheres(const SolverPair* const* pairs) {
+#if defined(__SSE2__)
+    static_assert(sizeof(BodyHot) == 4 * sizeof(float));
+    static_assert(offsetof(SolverPair, reach) == offsetof(SolverPair, rel) + 3 * sizeof(float));
+    float* hot = reinterpret_cast<float*>(bodyHot.data());
+    const SolverPair &p0 = *pairs[0], &p1 = *pairs[1], &p2 = *pairs[2], &p3 = *pairs[3];
+    // Four loads and a transpose give one field of four bodies or pairs per register.
+    __m128 rx = _mm_loadu_ps(&p0.rel.x), ry = _mm_loadu_ps(&p1.rel.x);
+    __m128 rz = _mm_loadu_ps(&p2.rel.x), reach = _mm_loadu_ps(&p3.rel.x);
+    _MM_TRANSPOSE4_PS(rx, ry, rz, reach);
+    float* a0 = hot + 4 * size_t(p0.bodyA);
+    float* a1 = hot + 4 * size_t(p1.bodyA);
+    float* a2 = hot + 4 * size_t(p2.bodyA);
+    float* a3 = hot + 4 * size_t(p3.bodyA);
+    float* b0 = hot + 4 * size_t(p0.bodyB);
+    float* b1 = hot + 4 * size_t(p1.bodyB);
+    float* b2 = hot + 4 * size_t(p2.bodyB);
+    float* b3 = hot + 4 * size_t(p3.bodyB);
+    __m128 ax = _mm_loadu_ps(a0), ay = _mm_loadu_ps(a1), az = _mm_loadu_ps(a2), wa = _mm_loadu_ps(a3);
+    _MM_TRANSPOSE4_PS(ax, ay, az, wa);
+    __m128 bx = _mm_loadu_ps(b0), by = _mm_loadu_ps(b1), bz = _mm_loadu_ps(b2), wb = _mm_loadu_ps(b3);
+    _MM_TRANSPOSE4_PS(bx, by, bz, wb);
+    const __m128 dx = _mm_add_ps(_mm_sub_ps(bx, ax), rx);
+    const __m128 dy = _mm_add_ps(_mm_sub_ps(by, ay), ry);
+    const __m128 dz = _mm_add_ps(_mm_sub_ps(bz, az), rz);
+    const __m128 dist2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+    const __m128 sum = _mm_add_ps(wa, wb);
+    // As in solvePair: a lane goes on unless w <= 0 or dist2 >= reach^2.
+    const __m128 on =
+        _mm_and_ps(_mm_cmpnle_ps(sum, _mm_setzero_ps()), _mm_cmpnge_ps(dist2, _mm_mul_ps(reach, reach)));
+    const __m128 dist = _mm_sqrt_ps(dist2);
+    const __m128 apart = _mm_cmpgt_ps(dist, _mm_set1_ps(1e-6f));
+    const __m128 push = _mm_and_ps(on, apart);
+    const int coincident = _mm_movemask_ps(_mm_andnot_ps(apart, on));
+    if (_mm_movemask_ps(push) != 0) {
+        const __m128 share = _mm_div_ps(_mm_sub_ps(reach, dist), _mm_mul_ps(dist, sum));
+        const __m128 px = _mm_mul_ps(dx, share), py = _mm_mul_ps(dy, share), pz = _mm_mul_ps(dz, share);
+        auto pick = [&](__m128 moved, __m128 kept) {
+            return _mm_or_ps(_mm_and_ps(push, moved), _mm_andnot_ps(push, kept));
+        };
+        ax = pick(_mm_sub_ps(ax, _mm_mul_ps(px, wa)), ax);
+        ay = pick(_mm_sub_ps(ay, _mm_mul_ps(py, wa)), ay);
+        az = pick(_mm_sub_ps(az, _mm_mul_ps(pz, wa)), az);
+        bx = pick(_mm_add_ps(bx, _mm_mul_ps(px, wb)), bx);
+        by = pick(_mm_add_ps(by, _mm_mul_ps(py, wb)), by);
+        bz = pick(_mm_add_ps(bz, _mm_mul_ps(pz, wb)), bz);
+        _MM_TRANSPOSE4_PS(ax, ay, az, wa);
+        _MM_TRANSPOSE4_PS(bx, by, bz, wb);
+        // The lanes' bodies differ, but for the static world, which every lane leaves at zero.
+        _mm_storeu_ps(a0, ax);
+        _mm_storeu_ps(a1, ay);
+        _mm_storeu_ps(a2, az);
+        _mm_storeu_ps(a3, wa);
+        _mm_storeu_ps(b0, bx);
+        _mm_storeu_ps(b1, by);
+        _mm_storeu_ps(b2, bz);
+        _mm_storeu_ps(b3, wb);
+    }
+    // Coincident centres take solvePair's way out; no other lane touches their bodies.
+    if (coincident != 0)
+        for (int i = 0; i < 4; ++i)
+            if (coincident & (1 << i)) solvePair(*pairs[i]);
+#else
+    for (int i = 0; i < 4; ++i) solvePair(*pairs[i]);
+#endif
 }
 
 void PhysicsWorld::Impl::solvePair(const SolverPair& p) {

@@ -26,47 +26,65 @@ Vec3 shapeSize(const Collider& c) {
 void PhysicsWorld::Impl::sync() {
     compact();
     refreshLiveLists();
-    readBodies();
+    beginBodies();
     readColliders();
+    readUnreadBodies();
     snapshotFresh = true;
     snapshotFrame = world.time().frameCount;
     snapshotVersion = registryVersion;
 }
 
-void PhysicsWorld::Impl::readBodies() {
+// Clears what the last reading filled in. The bodies themselves are read as their colliders
+// come up (a pet's body sits on the pet, whose lines are then in cache anyway), and the rest
+// after the colliders.
+void PhysicsWorld::Impl::beginBodies() {
     size_t count = bodies.size() + 1;
     bodyHot.resize(count);
     bodyStart.resize(count);
     bodyObject.resize(count);
+    bodyReadStamp.resize(count, 0);
+    if (++bodyStamp == 0) {
+        std::fill(bodyReadStamp.begin(), bodyReadStamp.end(), 0u);
+        bodyStamp = 1;
+    }
     // Entry 0 is the static world; only what the last reading filled in needs clearing.
     for (uint32_t b : readBodySlots) {
         bodyHot[b] = BodyHot{};
         bodyObject[b] = nullptr;
     }
     readBodySlots.clear();
-    for (uint32_t slot : liveBodies) {
-        size_t b = slot + 1;
-        Rigidbody* rb = bodies[slot];
-        if (!rb) continue;
-        BodyHot& s = bodyHot[b];
-        GameObject& o = rb->gameObject();
-        Vec3 p = o.position();
-        if (!isFinite(p)) continue;
-        s.position = bodyStart[b] = p;
-        bodyObject[b] = &o;
-        readBodySlots.push_back(static_cast<uint32_t>(b));
-        if (!rb->isKinematic) s.invMass = 1.0f / (rb->mass > kMinMass ? rb->mass : kMinMass);
-    }
 }
 
-// Each collider's reading writes only its own slot, so the readings are shared out among the
-// worker threads; a collider whose pose read keeps a cached pose (deep in a hierarchy) is read
-// afterwards on this thread. The results are the same in any order.
-void PhysicsWorld::Impl::readAll() {
+// Reads a live body's pose and mass once per reading; a body's slot + 1 is its index here.
+void PhysicsWorld::Impl::readBody(uint32_t b) {
+    const uint32_t slot = b - 1;
+    if (b == 0 || bodyReadStamp[b] == bodyStamp || !bodyLive[slot]) return;
+    bodyReadStamp[b] = bodyStamp;
+    Rigidbody* rb = bodies[slot];
+    if (!rb) return;
+    BodyHot& s = bodyHot[b];
+    GameObject& o = rb->gameObject();
+    Vec3 p = o.position();
+    if (!isFinite(p)) return;
+    s.position = bodyStart[b] = p;
+    bodyObject[b] = &o;
+    readBodySlots.push_back(b);
+    if (!rb->isKinematic) s.invMass = 1.0f / (rb->mass > kMinMass ? rb->mass : kMinMass);
+}
+
+void PhysicsWorld::Impl::readUnreadBodies() {
+    for (uint32_t slot : liveBodies) readBody(slot + 1);
+}
+
+// Each collider's reading writes only its own slot, so with worker threads the readings are
+// shared out among them; a collider whose pose read keeps a cached pose (deep in a hierarchy) is
+// read afterwards on this thread. The results are the same in any order. Without threads each
+// reading is taken in as it is made (see readColliders).
+void PhysicsWorld::Impl::readAllShared(WorkerPool& pool) {
     constexpr uint8_t kLater = 2;
     readResults.resize(liveColliders.size());
-    WorkerPool& pool = workersFor(liveColliders.size());
-    const bool shared = pool.threads() > 0;
+    // Jobs on several threads must not read one body twice at once: all bodies are read first.
+    readUnreadBodies();
     const size_t jobs = (liveColliders.size() + kCollidersPerJob - 1) / kCollidersPerJob;
     pool.run(jobs, [&](size_t job) {
         const size_t from = job * kCollidersPerJob,
@@ -74,15 +92,20 @@ void PhysicsWorld::Impl::readAll() {
         for (size_t k = from; k < to; ++k) {
             const uint32_t i = liveColliders[k];
             const Collider* c = colliders[i];
-            if (shared && c && !c->gameObject().poseReadKeepsNothing())
+            if (c && !c->gameObject().poseReadKeepsNothing())
                 readResults[k] = kLater;
             else
                 readResults[k] = readAndListen(i);
         }
     });
-    if (!shared) return;
     for (size_t k = 0; k < liveColliders.size(); ++k)
         if (readResults[k] == kLater) readResults[k] = readAndListen(liveColliders[k]);
+}
+
+// Whether the collider's object or its body's object has a contact or trigger callback.
+bool PhysicsWorld::Impl::listensNow(uint32_t slot) const {
+    const GameObject* body = bodyObject[state[slot].body];
+    return colliders[slot]->gameObject().hasContactListeners() || (body && body->hasContactListeners());
 }
 
 // Reads one collider and, while its objects are in cache, whether anyone hears its contacts.
@@ -98,27 +121,36 @@ uint8_t PhysicsWorld::Impl::readAndListen(uint32_t i) {
     return reused;
 }
 
+// Counts a collider's readings in a row that were kept, and lists it among the active ones.
+// Returns 1 when it has just been unchanged long enough to settle.
+size_t PhysicsWorld::Impl::takeIn(uint32_t i, bool reused) {
+    if (!reused) {
+        unchangedReads[i] = 0;
+        leaveSettled(i);
+    } else if (unchangedReads[i] < 255) {
+        ++unchangedReads[i];
+    }
+    const uint8_t flags = state[i].flags;
+    if (!(flags & kActive)) return 0;
+    activeSlots.push_back(i);
+    if (flags & kOversized) {
+        oversized.push_back(i);
+        return 0;
+    }
+    return !settled[i] && unchangedReads[i] >= kSettleReadings ? 1 : 0;
+}
+
 void PhysicsWorld::Impl::readColliders() {
     oversized.clear();
     activeSlots.clear();
-    readAll();
     size_t newlySettled = 0;
-    for (size_t k = 0; k < liveColliders.size(); ++k) {
-        const uint32_t i = liveColliders[k];
-        bool reused = readResults[k] != 0;
-        uint8_t flags = state[i].flags;
-        if (!reused) {
-            unchangedReads[i] = 0;
-            leaveSettled(i);
-        } else if (unchangedReads[i] < 255) {
-            ++unchangedReads[i];
-        }
-        if (!(flags & kActive)) continue;
-        activeSlots.push_back(i);
-        if (flags & kOversized)
-            oversized.push_back(i);
-        else if (!settled[i] && unchangedReads[i] >= kSettleReadings)
-            ++newlySettled;
+    WorkerPool& pool = workersFor(liveColliders.size());
+    if (pool.threads() > 0) {
+        readAllShared(pool);
+        for (size_t k = 0; k < liveColliders.size(); ++k)
+            newlySettled += takeIn(liveColliders[k], readResults[k] != 0);
+    } else {
+        for (uint32_t i : liveColliders) newlySettled += takeIn(i, readAndListen(i) != 0);
     }
     activeCount = activeSlots.size();
     if (settledNeedsRebuild(newlySettled)) rebuildSettled();
@@ -142,8 +174,8 @@ void PhysicsWorld::Impl::readColliders() {
 }
 
 bool PhysicsWorld::Impl::readingHolds(const ReadingKey& k, const Collider& c, const GameObject& o,
-                                      const ColliderState& s) const {
-    if (!k.valid || k.poseVersion != o.poseVersion() || k.epoch != readingEpoch) return false;
+                                      const ColliderState& s, uint32_t poseVersion) const {
+    if (!k.valid || k.poseVersion != poseVersion || k.epoch != readingEpoch) return false;
     if (k.trigger != c.isTrigger || k.center != c.center || (o.layer() & 31) != s.layer) return false;
     if (k.size != shapeSize(c)) return false;
     // A body that was there is checked; one that appears marks the object's pose changed.
@@ -162,12 +194,14 @@ bool PhysicsWorld::Impl::readCollider(uint32_t i) {
         return false;
     }
     GameObject& o = c->gameObject();
-    if (readingHolds(k, *c, o, s)) {
+    const uint32_t poseVersion = o.poseVersion();
+    if (readingHolds(k, *c, o, s, poseVersion)) {
         // Bodies are renumbered when one is removed.
         s.body = k.body ? static_cast<uint32_t>(k.body->physicsSlot) + 1 : 0;
+        readBody(s.body);
         return true;
     }
-    if (readMovedSphere(i, *c, o)) return false;
+    if (readMovedSphere(i, *c, o, poseVersion)) return false;
     k.valid = false;
     s.flags = 0;
     GameObject::Pose pose = o.worldPose();
@@ -182,6 +216,7 @@ bool PhysicsWorld::Impl::readCollider(uint32_t i) {
     if (c->isTrigger) flags |= kTrigger;
     Rigidbody* rb = findBody(o);
     s.body = rb ? static_cast<uint32_t>(rb->physicsSlot) + 1 : 0;
+    readBody(s.body);
     if (rb) flags |= rb->isKinematic ? kBodied : (kBodied | kDynamic);
 
     Vec3 extents;
@@ -209,7 +244,7 @@ bool PhysicsWorld::Impl::readCollider(uint32_t i) {
     if (!movingGrid.fits(aabb.lo.x, aabb.lo.z, aabb.hi.x, aabb.hi.z, kMaxCellsPerCollider))
         flags |= kOversized;
     s.flags = flags;
-    k = ReadingKey{true,         c->isTrigger,   rb && rb->isKinematic, o.poseVersion(),
+    k = ReadingKey{true,         c->isTrigger,   rb && rb->isKinematic, poseVersion,
                    readingEpoch, c->center,      shapeSize(*c),         scl,
                    rb,           registryVersion};
     return false;
@@ -218,7 +253,7 @@ bool PhysicsWorld::Impl::readCollider(uint32_t i) {
 // The common change of a crowd: a sphere on its own body's object that only moved. Everything
 // but the centre and the bounds is as the last reading found it, and they are worked out as a
 // full reading would; anything else changed takes the full reading.
-bool PhysicsWorld::Impl::readMovedSphere(uint32_t i, const Collider& c, GameObject& o) {
+bool PhysicsWorld::Impl::readMovedSphere(uint32_t i, const Collider& c, GameObject& o, uint32_t poseVersion) {
     ColliderState& s = state[i];
     ReadingKey& k = readings[i];
     if (!k.valid || k.epoch != readingEpoch || !k.body || !(s.flags & kSphere) ||
@@ -238,6 +273,7 @@ bool PhysicsWorld::Impl::readMovedSphere(uint32_t i, const Collider& c, GameObje
     Vec3 centre = pose.position + (local != Vec3::zero() ? pose.rotation * local : local);
     if (!isFinite(centre)) return false;
     s.body = static_cast<uint32_t>(k.body->physicsSlot) + 1;
+    readBody(s.body);
     s.offset = centre - bodyHot[s.body].position;
     Aabb& aabb = bounds[i];
     aabb.lo = centre - Vec3{s.radius, s.radius, s.radius} - Vec3{contactOffset, contactOffset, contactOffset};
@@ -245,7 +281,7 @@ bool PhysicsWorld::Impl::readMovedSphere(uint32_t i, const Collider& c, GameObje
     s.flags &= static_cast<uint8_t>(~kOversized);
     if (!movingGrid.fits(aabb.lo.x, aabb.lo.z, aabb.hi.x, aabb.hi.z, kMaxCellsPerCollider))
         s.flags |= kOversized;
-    k.poseVersion = o.poseVersion();
+    k.poseVersion = poseVersion;
     return true;
 }
 

@@ -83,10 +83,10 @@ public:
     // Push-apart passes over the touching pairs per step (default 2).
     void setSolverIterations(int iterations);
     // Worker threads that share the reading of the colliders and the search for pairs with the
-    // calling thread, in steps with more than a thousand colliders. A step gives the same result
-    // with any number. None by default: on a desktop the crowd's data moving between the cores'
-    // caches costs about what the threads save (see BM_PhysicsStepThreads); a phone with idle
-    // cores may set some.
+    // calling thread, in steps with 2500 colliders or more. A step gives the same result
+    // with any number. By default one fewer than the cores the process may use, at most three
+    // (none in a browser build without threads): a field of 3000 pets then frames in about 0.8x
+    // the time of one thread (see BM_ArenaFrameThreads); smaller worlds never start them.
     void setWorkerThreads(int threads);
     int workerThreads() const;
     // Solid pairs closer than this count as touching, so bodies that were pushed apart to just

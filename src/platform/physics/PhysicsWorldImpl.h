@@ -106,6 +106,22 @@ struct SolverPair {
     uint32_t a, b;  // collider slots
 };
 
+// The push-apart pairs of a step, in an order that leaves every bit as the pairs' own order does.
+// Two pairs that move no body in common can be swapped without changing a thing (the static
+// world's position stays zero whatever is pushed against it), so each pair gets a wave, one
+// after the latest wave of an earlier pair that moves one of its bodies. Taken wave by wave,
+// each pair finds its bodies just as the pairs' own order leaves them, and the pairs of one wave
+// are independent: they are pushed four at a time and the processor overlaps them, instead of
+// waiting on each pair's square root and division before the next pair of the same pet.
+struct PushWaves {
+    std::vector<const SolverPair*> order;  // the pairs wave by wave
+    // Where each wave's pairs of two spheres and then its pairs with a box begin in `order`; one
+    // more entry closes the last wave.
+    std::vector<uint32_t> start;
+    std::vector<uint32_t> group;     // per pair of the buffers, in their order: its wave's list
+    std::vector<uint32_t> lastWave;  // per body, while the waves are worked out
+};
+
 // A touching or overlapping pair; the key orders pairs by the colliders' age.
 struct TouchPair {
     uint64_t key;
@@ -129,11 +145,15 @@ struct alignas(64) PairBuffer {
     }
 };
 
+// Fewer push-apart pairs than this are taken in the order found, without waves.
+constexpr size_t kWavesFrom = 512;
+
 // Corner-grid cells per job of the pair search, and colliders per job of a reading.
 constexpr size_t kCellsPerJob = 256;
 constexpr size_t kCollidersPerJob = 512;
-// Fewer active colliders than this are handled on the calling thread alone.
-constexpr size_t kThreadsFrom = 1024;
+// Fewer active colliders than this are handled on the calling thread alone: at 2000 packed pets
+// handing out the work still cost more than it saved, at 3000 it saves about a fifth.
+constexpr size_t kThreadsFrom = 2500;
 
 enum class EventKind : uint8_t { ContactBegin, TriggerEnter, TriggerStay };
 
@@ -186,6 +206,8 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> liveColliders, liveBodies;
     bool liveCollidersStale = true, liveBodiesStale = true;
     std::vector<uint32_t> readBodySlots;  // the bodies the last reading filled in
+    std::vector<uint32_t> bodyReadStamp;  // per body: the reading that read it last
+    uint32_t bodyStamp = 0;
     std::vector<physics::BodyLink> bodyByObject;
     uint64_t registryVersion = 0;
     uint32_t layerMatrix[32];
@@ -238,6 +260,7 @@ struct PhysicsWorld::Impl {
     // remembered by key, in case a listener joins one of them later.
     std::vector<physics::PairBuffer> pairBuffers;
     size_t usedBuffers = 0;
+    physics::PushWaves waves;
     std::vector<physics::TouchPair> contacts, triggers, sortScratch;
     std::vector<uint64_t> unheardContacts, prevUnheard;
     bool prevUnheardSorted = false;
@@ -249,6 +272,13 @@ struct PhysicsWorld::Impl {
 
     std::vector<physics::Event> events;
     bool delivering = false;
+    // The objects of the event being handed out, as last looked up (see bothSidesAlive).
+    struct SidesFound {
+        size_t event = SIZE_MAX;
+        uint64_t freed = 0;
+        GameObject* a = nullptr;
+        GameObject* b = nullptr;
+    } sides;
 
     std::vector<uint32_t> visitStamp;
     uint32_t stamp = 0;
@@ -257,7 +287,7 @@ struct PhysicsWorld::Impl {
     PhysicsStats stats;
 
     // Worker threads, started the first time a step has enough colliders to share out.
-    int workerThreads = 0;
+    int workerThreads = WorkerPool::suggestedThreads(3);
     std::unique_ptr<WorkerPool> workers;
     WorkerPool serialPool;  // no threads: small worlds run every job on the caller
     WorkerPool& workersFor(size_t colliders) {
@@ -287,14 +317,17 @@ struct PhysicsWorld::Impl {
 
     // PhysicsReading.cpp: reading the transforms.
     void sync();
-    inline void readBodies();
+    inline void beginBodies();
+    inline void readBody(uint32_t b);
+    inline void readUnreadBodies();
     inline void readColliders();
-    inline void readAll();
+    inline void readAllShared(WorkerPool& pool);
+    inline size_t takeIn(uint32_t i, bool reused);
     inline bool readCollider(uint32_t i);
     inline uint8_t readAndListen(uint32_t i);
-    inline bool readMovedSphere(uint32_t i, const Collider& c, GameObject& o);
+    inline bool readMovedSphere(uint32_t i, const Collider& c, GameObject& o, uint32_t poseVersion);
     inline bool readingHolds(const physics::ReadingKey& k, const Collider& c, const GameObject& o,
-                             const physics::ColliderState& s) const;
+                             const physics::ColliderState& s, uint32_t poseVersion) const;
     inline Rigidbody* findBody(GameObject& o);
 
     bool snapshotUsable() const {
@@ -303,7 +336,7 @@ struct PhysicsWorld::Impl {
     }
 
     // Whether the collider's object or its body's object has a contact or trigger callback.
-    bool listensNow(uint32_t slot) const;
+    inline bool listensNow(uint32_t slot) const;
 
     // PhysicsSettled.cpp: the settled set.
     bool settledNeedsRebuild(size_t newlySettled) const;
@@ -330,6 +363,8 @@ struct PhysicsWorld::Impl {
     inline void record(uint32_t i, uint32_t j, const physics::Overlap& ov, physics::PairBuffer& out);
     inline void sortPairs(std::vector<physics::TouchPair>& pairs);
     inline void solvePair(const physics::SolverPair& p);
+    void scheduleWaves(size_t total);
+    inline void pushFourSpheres(const physics::SolverPair* const* pairs);
 
     // PhysicsEvents.cpp: contact and trigger callbacks.
     void gatherEvents();
@@ -339,9 +374,10 @@ struct PhysicsWorld::Impl {
     inline physics::Event makeEvent(physics::EventKind kind, const physics::TouchPair& t) const;
     inline bool anyoneListens(const physics::TouchPair& t) const;
     inline bool heardLastStep(const physics::TouchPair& t);
-    inline bool bothSidesAlive(size_t k) const;
+    inline bool bothSidesAlive(size_t k);
     inline void deliverSide(size_t k, bool sideA);
     inline void deliverTo(size_t k, const ObjectRef& target, bool sideA);
+    inline GameObject* listeningTarget(size_t k, const ObjectRef& target);
 
     // PhysicsRays.cpp: ray casts.
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, uint32_t layerMask,

@@ -20,8 +20,13 @@ void Animation::Update() {
     if (!hasBase_) return;
     clock_ += world().deltaTime() * speed;
     clock_ -= std::floor(clock_);
-    float s = std::sin(clock_ * 2 * kPi);
     GameObject& o = gameObject();
+    if (kind == AnimationKind::Spin) {
+        // A turn by the clock alone: no wave to compute.
+        o.setLocalRotation(baseRotation_ * Quat::euler(0, clock_ * 360, 0));
+        return;
+    }
+    float s = std::sin(clock_ * 2 * kPi);
     switch (kind) {
         case AnimationKind::Hop:
             o.setLocalPosition(basePosition_ + Vec3{0, std::fabs(s) * amplitude, 0});
@@ -30,7 +35,6 @@ void Animation::Update() {
             o.setLocalRotation(baseRotation_ * Quat::euler(0, 0, s * amplitude * 100));
             break;
         case AnimationKind::Spin:
-            o.setLocalRotation(baseRotation_ * Quat::euler(0, clock_ * 360, 0));
             break;
         case AnimationKind::Pulse:
             o.setLocalScale(baseScale_ * (1 + s * amplitude));

@@ -9,7 +9,7 @@ namespace hr {
 
 enum class AnimationKind { Hop, Waddle, Spin, Pulse };
 
-class Animation : public Behaviour<Animation> {
+class Animation final : public Behaviour<Animation> {
 public:
     AnimationKind kind = AnimationKind::Hop;
     float speed = 1.0f;      // cycles per second (spin: turns per second)

@@ -5,6 +5,10 @@
 
 #include "platform/core/WorkerPool.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace hr {
 namespace {
 
@@ -30,6 +34,27 @@ TEST(WorkerPoolTest, EveryJobOfEveryBatchRunsOnceBeforeRunReturns) {
         EXPECT_EQ(total.load(), 64);
     }
 }
+
+#if defined(__linux__)
+// A process held to a few cores (taskset, a container's share) is offered threads for those only.
+TEST(WorkerPoolTest, SuggestedThreadsFollowTheCoresTheProcessMayUse) {
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    std::vector<int> cores;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &before)) cores.push_back(c);
+    for (size_t allowed : {size_t(1), size_t(2), size_t(5)}) {
+        if (allowed > cores.size()) continue;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (size_t k = 0; k < allowed; ++k) CPU_SET(cores[k], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        EXPECT_EQ(WorkerPool::suggestedThreads(3), std::min(int(allowed) - 1, 3)) << allowed << " cores";
+        EXPECT_EQ(WorkerPool::suggestedThreads(0), 0);
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+}
+#endif
 
 }  // namespace
 }  // namespace hr

@@ -542,6 +542,46 @@ TEST_F(WorldTest, ComponentEnabledBeforeItsFirstFrameStillStarts) {
     EXPECT_EQ(count("Late.Update"), 1);
 }
 
+// From its Update, removes the components it was given and adds a probe to the objects it was given.
+class Reshaper : public Behaviour<Reshaper> {
+public:
+    std::vector<Component*> remove;
+    std::vector<GameObject*> addTo;
+    void Update() override {
+        for (Component* c : remove) c->destroySelf();
+        for (GameObject* o : addTo) o->add<Probe>();
+        remove.clear();
+        addTo.clear();
+    }
+};
+
+TEST_F(WorldTest, ComponentsRemovedOrAddedDuringTheWalk) {
+    // Ahead of the walk or behind it: a component removed by an earlier one gets no more frames,
+    // not even the rest of this one; one added during the walk starts and runs from the next.
+    Reshaper& early = world.create("Early").add<Reshaper>();
+    Probe& ahead = world.create("Ahead").add<Probe>();
+    GameObject& grows = world.create("Grows");
+    Reshaper& late = world.create("Late").add<Reshaper>();
+    Probe& behind = world.create("Behind").add<Probe>();
+    world.tick(0.016f);  // everything starts
+    journal.clear();
+
+    early.remove = {&ahead};
+    early.addTo = {&grows};
+    late.remove = {&behind};
+    world.tick(0.016f);
+    EXPECT_EQ(count("Ahead.Update"), 0);
+    EXPECT_EQ(count("Behind.Update"), 0);
+    EXPECT_EQ(count("Grows.Awake"), 1) << "it wakes as it is added";
+    EXPECT_EQ(count("Grows.Start"), 0);
+    EXPECT_EQ(count("Grows.Update"), 0);
+    EXPECT_EQ(count("Grows.LateUpdate"), 0) << "not started yet";
+    journal.clear();
+    world.tick(0.016f);
+    // Nothing of the removed ones is left.
+    EXPECT_EQ(journal, (std::vector<std::string>{"Grows.Start", "Grows.Update", "Grows.LateUpdate"}));
+}
+
 // Notes its frames and its removal; on removal it can take a sibling with it or add one.
 class Mourner : public Behaviour<Mourner> {
 public:
@@ -595,6 +635,35 @@ TEST_F(WorldTest, ComponentsChangedWhileTheirObjectIsRemovedGoWithIt) {
         world.tick(0.016f);
         journal.clear();
     }
+}
+
+// For the component look-up: a class others derive from, a sealed one, and a sealed one that has
+// no tag of its own (it inherits its base's).
+class Open : public Behaviour<Open> {};
+class Sealed final : public Behaviour<Sealed> {};
+class SealedHeir final : public Open {};
+static_assert(detail::foundByTag<Sealed>);
+static_assert(!detail::foundByTag<Open> && !detail::foundByTag<SealedHeir>);
+
+TEST_F(WorldTest, ComponentLookUpFindsTheFirstOfTheClassOrOfAClassDerivedFromIt) {
+    GameObject& o = world.create("O");
+    Open& open = o.add<Open>();
+    Sealed& firstSealed = o.add<Sealed>();
+    SealedHeir& heir = o.add<SealedHeir>();
+    Sealed& secondSealed = o.add<Sealed>();
+    EXPECT_EQ(o.get<Open>(), &open);
+    EXPECT_EQ(o.get<Sealed>(), &firstSealed);
+    EXPECT_EQ(o.get<SealedHeir>(), &heir);
+    EXPECT_EQ(o.getAll<Open>(), (std::vector<Open*>{&open, &heir}));
+    firstSealed.destroySelf();
+    open.destroySelf();
+    EXPECT_EQ(o.get<Sealed>(), &secondSealed) << "a component marked for removal is passed over";
+    EXPECT_EQ(o.get<Open>(), &heir) << "a derived class counts";
+
+    GameObject& onlyOpen = world.create("OnlyOpen");
+    onlyOpen.add<Open>();
+    EXPECT_EQ(onlyOpen.get<SealedHeir>(), nullptr) << "its base's tag does not make an Open one";
+    EXPECT_EQ(onlyOpen.get<Sealed>(), nullptr);
 }
 
 TEST_F(WorldTest, ComponentRemovesItselfAtTheEndOfTheFrame) {

@@ -161,6 +161,41 @@ TEST_F(PhysicsTest, CallbacksSkipDisabledComponentsAndInactiveObjects) {
     EXPECT_EQ(on.enters, 2);
 }
 
+// Two listeners on one zone: what the first does inside its enter callback decides whether the
+// second, further down the same object, still hears about the pet.
+TEST_F(PhysicsTest, ACallbackThatChangesTheWorldIsSeenByTheNextListener) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& zone, GameObject& pet)> act;
+        int secondHears;
+    } cases[] = {
+        {"nothing", [](GameObject&, GameObject&) {}, 1},
+        {"switches the zone off", [](GameObject& zone, GameObject&) { zone.setActive(false); }, 0},
+        {"loads a scene at once, removing the pet",
+         [](GameObject& zone, GameObject&) { zone.world().loadSceneNow("empty"); }, 0},
+        {"switches the second listener off",
+         [](GameObject& zone, GameObject&) { zone.components().back()->setEnabled(false); }, 0},
+    };
+    for (const Case& c : cases) {
+        World world;
+        world.registerScene("empty", [](World&) {});
+        GameObject& zone = world.create("zone");
+        zone.dontDestroyOnLoad();  // its listeners are read after the step
+        zone.add<SphereCollider>().radius = 1.0f;
+        zone.get<Collider>()->isTrigger = true;
+        Probe& first = zone.add<Probe>();
+        Probe& second = zone.add<Probe>();
+        GameObject& pet = world.create("pet");
+        pet.setPosition({0.5f, 0, 0});
+        pet.add<SphereCollider>();
+        pet.add<Rigidbody>();
+        first.onEnter = [&] { c.act(zone, pet); };
+        world.tick(0.02f);
+        EXPECT_EQ(first.enters, 1) << c.what;
+        EXPECT_EQ(second.enters, c.secondHears) << c.what;
+    }
+}
+
 // ------------------------------------------------------------------ contacts
 
 TEST_F(PhysicsTest, ContactBeginsOnceWhileTouchingAndAgainAfterSeparating) {
@@ -350,6 +385,100 @@ TEST_F(PhysicsTest, OverlapIsSharedInverselyToMass) {
             << c.massA << "/" << c.massB << " kind " << c.kindB;
         EXPECT_EQ(a.position().y, 0.0f);
     }
+}
+
+// In a large crowd, pairs that share no body are pushed side by side, several at once; each must
+// come out exactly as the same pair alone in its own world, where pairs are taken one by one,
+// whatever its masses, kinds, sizes, collider offset or coincident centres. The chain shares its
+// middle pet, and the star its first, so their second pair waits for the first. The table is laid out many
+// times over to make the crowd large.
+TEST_F(PhysicsTest, PairsPushedSideBySideComeOutExactlyAsEachAlone) {
+    enum Kind { Static, Kinematic, Dynamic };
+    struct Case {
+        float massA, massB;
+        Kind kindB;
+        Vec3 b;  // b's position from a's
+        float radiusB = 0.5f;
+        Vec3 centreB;  // of b's collider, on b
+        Vec3 third;    // from a's position, when a third pet touches b or a
+    };
+    const Case cases[] = {
+        {1, 1, Dynamic, {0.6f, 0, 0}},
+        {1, 3, Dynamic, {0.7f, 0, 0}},
+        {3, 1, Dynamic, {0.55f, 0, 0.3f}},
+        {2, 2, Dynamic, {0.9f, 0, 0}},
+        {1, 1, Static, {0.6f, 0, 0}},
+        {5, 1, Kinematic, {0.6f, 0, 0}},
+        {1, 1, Dynamic, {0, 0, 0}},
+        {1, 2, Dynamic, {5e-7f, 0, 0}},
+        {1, 1, Dynamic, {0.4f, 0, 0}, 0.5f, {0.2f, 0, 0.1f}},
+        {1, 1, Dynamic, {0.9f, 0, 0}, 0.45f},
+        {1, 1, Dynamic, {1.2f, 0, 0}},
+        {1, 4, Dynamic, {0.3f, 0.4f, 0}},
+        {1, 1, Dynamic, {0.7f, 0, 0}, 0.5f, {}, {1.4f, 0, 0}},
+        {1, 2, Dynamic, {0.8f, 0, 0}, 0.5f, {}, {-0.7f, 0, 0.2f}},
+        {2, 1, Dynamic, {0, 0, -0.8f}},
+    };
+    constexpr size_t kCopies = 40;
+    // No footprint is wider than a pet's, so both worlds file them in cells of one size and meet
+    // each case's pairs in one order.
+    // Each case far from the others, at the same place in both worlds.
+    auto place = [&](World& w, const Case& c, size_t k) {
+        const Vec3 at{10.0f * static_cast<float>(k / std::size(cases)), 0,
+                      10.0f * static_cast<float>(k % std::size(cases))};
+        std::vector<GameObject*> pets;
+        GameObject& a = w.create("a");
+        a.setPosition(at);
+        a.add<SphereCollider>();
+        a.add<Rigidbody>().mass = c.massA;
+        pets.push_back(&a);
+        GameObject& b = w.create("b");
+        b.setPosition(at + c.b);
+        SphereCollider& s = b.add<SphereCollider>();
+        s.radius = c.radiusB;
+        s.center = c.centreB;
+        if (c.kindB != Static) {
+            Rigidbody& rb = b.add<Rigidbody>();
+            rb.mass = c.massB;
+            rb.isKinematic = c.kindB == Kinematic;
+        }
+        pets.push_back(&b);
+        if (c.third != Vec3{}) {
+            GameObject& o = w.create("c");
+            o.setPosition(at + c.third);
+            o.add<SphereCollider>();
+            o.add<Rigidbody>();
+            pets.push_back(&o);
+        }
+        return pets;
+    };
+    World together;
+    std::vector<std::vector<GameObject*>> side;
+    const size_t count = kCopies * std::size(cases);
+    for (size_t k = 0; k < count; ++k) side.push_back(place(together, cases[k % std::size(cases)], k));
+    together.tick(0.02f);
+    ASSERT_GT(together.physics().stats().candidatePairs, 512u);
+    size_t before = 0;
+    for (size_t k = 0; k < count; ++k) {
+        World alone;
+        // Coincident centres part in a direction chosen by the pair's colliders' serial numbers:
+        // as many static colliders far away as came before make them the same.
+        const bool coincident = cases[k % std::size(cases)].b.length() < 1e-6f;
+        for (size_t i = 0; coincident && i < before; ++i) {
+            GameObject& filler = alone.create("filler");
+            filler.setPosition({1000.0f + 2.0f * static_cast<float>(i), 0, 0});
+            filler.add<SphereCollider>();
+        }
+        before += side[k].size();
+        std::vector<GameObject*> pets = place(alone, cases[k % std::size(cases)], k);
+        alone.tick(0.02f);
+        for (size_t i = 0; i < pets.size(); ++i) {
+            EXPECT_EQ(pets[i]->position(), side[k][i]->position()) << "case " << k << " pet " << i;
+        }
+    }
+    // The overlapping ones did move.
+    EXPECT_NE(side[0][0]->position(), (Vec3{0, 0, 0}));
+    EXPECT_NE(side[6][0]->position(), (Vec3{0, 0, 60}));
 }
 
 TEST_F(PhysicsTest, TurnedBoxPushesASphereOutThroughItsNearestFace) {
@@ -780,11 +909,12 @@ TEST_F(PhysicsTest, WorkerThreadsGiveExactlyTheOneThreadResult) {
         local.physics().setWorkerThreads(threads);
         local.physics().setCellSize(1.0f);
         std::mt19937 rng(5);
-        std::uniform_real_distribution<float> u(-14.0f, 14.0f), size(0.25f, 0.35f);
+        // Enough colliders for the step to share its work out, as packed as a crowd.
+        std::uniform_real_distribution<float> u(-17.5f, 17.5f), size(0.25f, 0.35f);
         std::vector<GameObject*> all;
         std::vector<Probe*> probes;
         GameObject& holder = local.create("holder");
-        for (int i = 0; i < 1800; ++i) {
+        for (int i = 0; i < 2800; ++i) {
             // Pets under a plain holder, leaders at the root, and a few under a moved parent.
             GameObject* parent = i % 50 == 0 ? nullptr : &holder;
             GameObject& o = local.create("p" + std::to_string(i), parent ? parent->ref() : ObjectRef{});
