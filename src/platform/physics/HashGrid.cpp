@@ -42,9 +42,7 @@ void HashGrid::finish() {
     size_t n = raw_.size();
     sorted_.resize(n);
     if (n == 0) return;
-    // About two buckets per entry keeps the chains short.
-    uint32_t buckets = 64;
-    while (buckets < 2 * n) buckets <<= 1;
+    const uint32_t buckets = bucketsFor(n);
     mask_ = buckets - 1;
     start_.assign(buckets + 1, 0);
     rawBucket_.resize(n);

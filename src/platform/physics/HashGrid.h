@@ -46,6 +46,34 @@ public:
     template <class F>
     void forEachOverlappingPair(F&& f) const;
 
+    // Where forEachOverlappingPair hands out a pair: pairs come in the order of their places.
+    struct PairPlace {
+        uint32_t bucket, a;
+        int32_t cz, cx;  // the cell holding the low corner of the two footprints' common area
+        uint32_t b;
+        bool operator<(const PairPlace& o) const {
+            if (bucket != o.bucket) return bucket < o.bucket;
+            if (a != o.a) return a < o.a;
+            if (cz != o.cz) return cz < o.cz;
+            if (cx != o.cx) return cx < o.cx;
+            return b < o.b;
+        }
+    };
+    // The place of the pair of footprints a < b, which overlap, in a grid of this cell size
+    // holding `entries` entries in all, without filing anything: a few pairs among many
+    // footprints are put in the grid's order by sorting their places.
+    PairPlace placeOfPair(uint32_t a, float aMinX, float aMinZ, uint32_t b, float bMinX, float bMinZ,
+                          size_t entries) const {
+        const int32_t cx = std::max(cellOf(aMinX), cellOf(bMinX)),
+                      cz = std::max(cellOf(aMinZ), cellOf(bMinZ));
+        return {hashCell(cx, cz) & (bucketsFor(entries) - 1), a, cz, cx, b};
+    }
+    // The cells a footprint covers: the entries add() makes for it.
+    size_t cellsCovered(float minX, float minZ, float maxX, float maxZ) const {
+        return size_t(int64_t(cellOf(maxX)) - cellOf(minX) + 1) *
+               size_t(int64_t(cellOf(maxZ)) - cellOf(minZ) + 1);
+    }
+
     // Calls f(entry) for every registered cell of every footprint, cell by cell.
     template <class F>
     void forEachEntry(F&& f) const {
@@ -99,13 +127,20 @@ public:
     float maxZ() const { return maxZ_; }
 
 private:
-    uint32_t bucketOf(int32_t cx, int32_t cz) const {
+    static uint32_t hashCell(int32_t cx, int32_t cz) {
         uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cz) * 0x85EBCA77u;
         h ^= h >> 15;
         h *= 0x2C1B3C6Du;
         h ^= h >> 12;
-        return h & mask_;
+        return h;
     }
+    // About two buckets per entry keeps the chains short; a power of two, at least 64.
+    static uint32_t bucketsFor(size_t entries) {
+        uint32_t buckets = 64;
+        while (buckets < 2 * entries) buckets <<= 1;
+        return buckets;
+    }
+    uint32_t bucketOf(int32_t cx, int32_t cz) const { return hashCell(cx, cz) & mask_; }
 
     float cell_ = 2.0f;
     float invCell_ = 0.5f;

@@ -88,9 +88,7 @@ void PhysicsWorld::Impl::recordSettledPairs(PairBuffer& out) {
 // looking them up in the corner grid.
 void PhysicsWorld::Impl::findWidePairs(PairBuffer& out) {
     if (wideMovers.empty()) return;
-    movingGrid.forEachOverlappingPair([&](uint32_t a, uint32_t b) {
-        if (overlapInY(a, b)) consider(a, b, out);
-    });
+    findWideWidePairs(out);
     for (uint32_t w : wideMovers) {
         const Aabb& b = bounds[w];
         smallGrid.forEachOverlapping(b.lo.x, b.lo.z, b.hi.x, b.hi.z, [&](uint32_t s) {
@@ -111,7 +109,7 @@ void PhysicsWorld::Impl::findMovingSettledPairs(PairBuffer& out) {
             if (!settled[r]) continue;
             const Aabb& b = bounds[r];
             smallGrid.forEachOverlapping(b.lo.x, b.lo.z, b.hi.x, b.hi.z, [&](uint32_t m) { meet(m, r); });
-            movingGrid.forEachOverlapping(b.lo.x, b.lo.z, b.hi.x, b.hi.z,
+            wideGrid().forEachOverlapping(b.lo.x, b.lo.z, b.hi.x, b.hi.z,
                                           [&](const HashGrid::Entry& m) { meet(m.slot, r); });
         }
         return;
@@ -123,13 +121,19 @@ void PhysicsWorld::Impl::findMovingSettledPairs(PairBuffer& out) {
         });
     };
     for (uint32_t m : smallMovers) lookUp(m);
-    for (uint32_t m : wideMovers) lookUp(m);
+    findWideSettledPairs(out);
 }
 
 void PhysicsWorld::Impl::consider(uint32_t i, uint32_t j, PairBuffer& out) {
     if (!mayInteract(i, j)) return;
     ++out.candidates;
     record(i, j, narrow(i, j), out);
+}
+
+void PhysicsWorld::Impl::considerPair(uint32_t i, uint32_t j, PairBuffer& out) { consider(i, j, out); }
+
+void PhysicsWorld::Impl::recordPair(uint32_t i, uint32_t j, const Overlap& ov, PairBuffer& out) {
+    record(i, j, ov, out);
 }
 
 // The common pair of a crowd, two narrow footprints, told apart from the rest without building

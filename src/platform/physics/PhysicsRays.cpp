@@ -104,7 +104,7 @@ std::optional<RaycastHit> PhysicsWorld::Impl::raycast(const Ray& ray, float maxD
     };
     for (uint32_t j : oversized) test(j);
     if (!castThroughGrid(smallGrid, r, maxDistance, test, best, bestSlot) ||
-        !castThroughGrid(movingGrid, r, maxDistance, test, best, bestSlot) ||
+        !castThroughGrid(wideGrid(), r, maxDistance, test, best, bestSlot) ||
         !castThroughGrid(settledGrid, r, maxDistance, test, best, bestSlot))
         return castEverything(r, test, best, bestSlot);
     return hitAt(r, best, bestSlot);

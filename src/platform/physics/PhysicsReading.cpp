@@ -155,7 +155,6 @@ void PhysicsWorld::Impl::readColliders() {
     activeCount = activeSlots.size();
     if (settledNeedsRebuild(newlySettled)) rebuildSettled();
     smallGrid.begin();
-    movingGrid.begin();
     smallMovers.clear();
     wideMovers.clear();
     for (uint32_t i : activeSlots) {
@@ -165,12 +164,11 @@ void PhysicsWorld::Impl::readColliders() {
             smallGrid.add(i, b.lo.x, b.lo.y, b.lo.z, b.hi.x, b.hi.y, b.hi.z);
             smallMovers.push_back(i);
         } else {
-            movingGrid.add(i, b.lo.x, b.lo.z, b.hi.x, b.hi.z, kMaxCellsPerCollider);
             wideMovers.push_back(i);
         }
     }
     smallGrid.finish();
-    movingGrid.finish();
+    fileWideMovers();
 }
 
 bool PhysicsWorld::Impl::readingHolds(const ReadingKey& k, const Collider& c, const GameObject& o,

@@ -17,6 +17,9 @@ bool PhysicsWorld::Impl::settledNeedsRebuild(size_t newlySettled) const {
 // once; they hold until one of the two changes.
 void PhysicsWorld::Impl::rebuildSettled() {
     ++stats.settledRebuilds;
+    // What waiting scenery met was found in the old grid.
+    ++wide.settledBuild;
+    ++wide.partnerEpoch;
     std::fill(settled.begin(), settled.end(), 0);
     settledCount = 0;
     settledLeft = 0;

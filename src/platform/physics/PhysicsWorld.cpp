@@ -135,7 +135,7 @@ void PhysicsWorld::step(float dt) {
     Impl& m = *impl_;
     m.sync();
     m.stats.activeColliders = m.activeCount;
-    m.stats.gridEntries = m.smallGrid.entryCount() + m.movingGrid.entryCount() + m.settledGrid.entryCount();
+    m.stats.gridEntries = m.smallGrid.entryCount() + m.wide.entries + m.settledGrid.entryCount();
     m.stats.settledColliders = m.settledCount;
     m.stats.oversized = m.oversized.size();
     m.findPairs();

@@ -5,6 +5,7 @@
 //   PhysicsReading.cpp  reading the poses from the transforms, reusing a reading while it holds
 //   PhysicsSettled.cpp  the settled grid of colliders that stopped changing, and its rebuild
 //   PhysicsPairs.cpp    finding the pairs of a step and pushing bodies apart
+//   PhysicsWide.cpp     the footprints wider than a cell that are not settled, and their pairs
 //   PhysicsEvents.cpp   contact and trigger callbacks, gathered during the step, handed out after
 //   PhysicsRays.cpp     ray casts against the last reading
 #include <algorithm>
@@ -145,6 +146,39 @@ struct alignas(64) PairBuffer {
     }
 };
 
+// A settled collider that a waiting piece of scenery overlaps, and their overlap once it was
+// needed: it holds while both stay as they are.
+struct WaitingPartner {
+    uint32_t slot = 0;
+    bool measured = false;
+    Overlap overlap;
+};
+
+// Where a waiting piece's partners sit in WideMovers::partners.
+struct WaitingLookUp {
+    uint64_t epoch = 0;  // WideMovers::partnerEpoch when they were found or last kept
+    uint32_t first = 0, count = 0;
+};
+
+// The wide movers of the last reading, told apart: those without a body that did not change in
+// the reading are scenery waiting for the settled grid to take it in, the others move (leaders).
+// What the waiting ones meet is kept from reading to reading while none of them changes.
+struct WideMovers {
+    uint64_t settledBuild = 1;                              // rebuilds of the settled grid so far
+    std::vector<uint32_t> moving, waiting, waitingScratch;  // in slot order
+    HashGrid waitingGrid;       // the waiting ones, filed as the moving grid files them
+    uint64_t waitingBuild = 0;  // settledBuild when waitingGrid was filed
+    size_t waitingEntries = 0;
+    size_t entries = 0;      // cells all wide movers cover: the moving grid's entries
+    bool gridFiled = false;  // whether the moving grid holds this reading's wide movers
+    // Changes when the partners are packed, which keeps those of the pieces still waiting as they
+    // were, and when the settled grid is rebuilt, which voids all.
+    uint64_t partnerEpoch = 1;
+    std::vector<WaitingLookUp> lookUps;  // per slot
+    std::vector<WaitingPartner> partners, partnersScratch;
+    std::vector<HashGrid::PairPlace> pairs;
+};
+
 // Fewer push-apart pairs than this are taken in the order found, without waves.
 constexpr size_t kWavesFrom = 512;
 
@@ -221,6 +255,7 @@ struct PhysicsWorld::Impl {
     physics::HashGrid movingGrid;
     physics::HashGrid settledGrid;
     std::vector<uint32_t> smallMovers, wideMovers;  // slots filed this step, in slot order
+    physics::WideMovers wide;
     std::vector<physics::SettledPair> settledPairs;
     std::vector<uint32_t> settledSlots;   // taken in at the last rebuild, in slot order
     std::vector<uint8_t> settled;         // per slot: 1 while in the settled grid
@@ -365,6 +400,21 @@ struct PhysicsWorld::Impl {
     inline void solvePair(const physics::SolverPair& p);
     void scheduleWaves(size_t total);
     inline void pushFourSpheres(const physics::SolverPair* const* pairs);
+
+    // For the wide movers' own file, which finds some of the pairs.
+    void considerPair(uint32_t i, uint32_t j, physics::PairBuffer& out);
+    void recordPair(uint32_t i, uint32_t j, const physics::Overlap& ov, physics::PairBuffer& out);
+
+    // PhysicsWide.cpp: the wide movers.
+    void fileWideMovers();
+    const physics::HashGrid& wideGrid();
+    void findWideWidePairs(physics::PairBuffer& out);
+    void findWideSettledPairs(physics::PairBuffer& out);
+    inline bool waitingNow(uint32_t i) const;
+    inline void fileWaiting();
+    inline void packPartners();
+    inline void meetSettled(uint32_t m, physics::PairBuffer& out);
+    inline void meetSettledWhileWaiting(uint32_t m, physics::PairBuffer& out);
 
     // PhysicsEvents.cpp: contact and trigger callbacks.
     void gatherEvents();

@@ -736,6 +736,103 @@ TEST_F(PhysicsTest, SettledCollidersNoticeEveryKindOfChange) {
     }
 }
 
+// A new piece of scenery wider than a cell waits among the moving colliders until the settled
+// set is next rebuilt, which a lone newcomer among many settled colliders does not bring about.
+// While it waits, what it meets is kept from step to step: every pair must still be found, and
+// each kind of change on either side must still be noticed.
+TEST_F(PhysicsTest, SceneryWaitingToSettleKeepsItsPairsUntilEitherSideChanges) {
+    struct Scene {
+        World w;
+        GameObject* zone = nullptr;   // a settled trigger area with a body, heard by a probe
+        GameObject* piece = nullptr;  // the waiting scenery: reaches into the zone and the leader
+        GameObject* leader = nullptr;
+        Probe* zoneProbe = nullptr;
+        Probe* leaderProbe = nullptr;
+        GameObject& box(const char* name, Vec3 at, Vec3 size) {
+            GameObject& o = w.create(name);
+            o.setPosition(at);
+            o.add<BoxCollider>().size = size;
+            return o;
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+        int staysPerStep;
+    };
+    const std::vector<Case> cases = {
+        {"piece moved out of the zone",
+         [](Scene& s) {
+             s.piece->setPosition({3, 0, 6});
+         },
+         0},
+        {"piece turned where it is",
+         [](Scene& s) {
+             s.piece->setLocalEulerAngles({0, 45, 0});
+         },
+         1},
+        {"piece removed", [](Scene& s) { s.piece->destroy(); }, 0},
+        {"zone moved away",
+         [](Scene& s) {
+             s.zone->setPosition({-10, 0, 0});
+         },
+         0},
+        {"zone nudged, still over the piece",
+         [](Scene& s) {
+             s.zone->setPosition({0.2f, 0, 0});
+         },
+         1},
+        {"zone made solid", [](Scene& s) { s.zone->get<Collider>()->isTrigger = false; }, 0},
+        {"a second piece comes",
+         [](Scene& s) {
+             s.box("second", {0, 0, 3}, {1.5f, 1, 1.5f});
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        s.w.physics().setCellSize(1.0f);
+        for (int i = 0; i < 40; ++i)
+            s.box("filler", {40.0f + float(i % 8) * 3, 0, float(i / 8) * 3}, {1, 1, 1});
+        s.zone = &s.box("zone", {0, 0, 0}, {5, 1, 5});
+        s.zone->get<Collider>()->isTrigger = true;
+        s.zone->add<Rigidbody>().isKinematic = true;
+        s.zoneProbe = &s.zone->add<Probe>();
+        for (int i = 0; i < 12; ++i) s.w.tick(0.02f);
+        ASSERT_EQ(s.w.physics().stats().settledColliders, 41u);
+
+        // The piece spans x 2.25 to 3.75; the leader, wider than a cell too, comes while the piece
+        // waits, 0.35 inside it.
+        s.piece = &s.box("piece", {3, 0, 0}, {1.5f, 1, 1.5f});
+        const int staysBefore = s.zoneProbe->stays;
+        for (int i = 0; i < 10; ++i) s.w.tick(0.02f);
+        s.leader = &s.w.create("leader");
+        s.leader->setPosition({4, 0, 0});
+        s.leader->add<SphereCollider>().radius = 0.6f;
+        s.leader->add<Rigidbody>();
+        s.leaderProbe = &s.leader->add<Probe>();
+        for (int i = 0; i < 10; ++i) s.w.tick(0.02f);
+        ASSERT_EQ(s.w.physics().stats().settledColliders, 41u) << c.what << ": the piece still waits";
+        ASSERT_EQ(s.zoneProbe->stays - staysBefore, 20) << c.what;
+        EXPECT_EQ(s.zoneProbe->lastOther, s.piece->get<Collider>()) << c.what;
+        EXPECT_NEAR(s.leader->position().x, 4.35f, 1e-4f) << c.what << ": pushed out of the piece";
+        EXPECT_EQ(s.leaderProbe->contacts, 1) << c.what;
+        EXPECT_EQ(s.leaderProbe->lastCollision.gameObject, s.piece->ref()) << c.what;
+        auto down = s.w.physics().raycast({{3, 5, 0}, {0, -1, 0}}, 10.0f);
+        ASSERT_TRUE(down) << c.what;
+        EXPECT_EQ(down->object, s.piece->ref()) << c.what;
+        auto along = s.w.physics().raycast({{10, 0, 0}, {-1, 0, 0}}, 20.0f);
+        ASSERT_TRUE(along) << c.what;
+        EXPECT_EQ(along->object, s.leader->ref()) << c.what;
+
+        c.change(s);
+        s.w.tick(0.02f);  // a removed piece is gone from the end of this frame
+        const int before = s.zoneProbe->stays;
+        for (int i = 0; i < 3; ++i) s.w.tick(0.02f);
+        EXPECT_EQ(s.zoneProbe->stays - before, 3 * c.staysPerStep) << c.what;
+    }
+}
+
 TEST_F(PhysicsTest, ManyRemovalsRenumberWithoutLosingSettledPairsOrRays) {
     GameObject& zone = trigger(sphere("zone", {0, 0, 0}, 1.0f));
     Probe& p = probe(zone);
