@@ -46,12 +46,7 @@ void PhysicsWorld::Impl::findPairs() {
     PairBuffer& last = pairBuffers[usedBuffers - 1];
     findWidePairs(last);
     findMovingSettledPairs(last);
-    for (uint32_t i : oversized)
-        for (uint32_t j : activeSlots) {
-            // Two large shapes meet once, from the older one's side.
-            if (j == i || ((state[j].flags & kOversized) && j < i) || !boundsOverlap(i, j)) continue;
-            consider(std::min(i, j), std::max(i, j), last);
-        }
+    findOversizedPairs(last);
 
     contacts.clear();
     triggers.clear();

@@ -27,6 +27,7 @@ bool PhysicsWorld::Impl::waitingNow(uint32_t i) const {
 // are, so they are filed in a grid of their own only when one of them comes or goes.
 void PhysicsWorld::Impl::fileWideMovers() {
     WideMovers& w = wide;
+    ++w.reading;
     w.gridFiled = false;
     w.moving.clear();
     w.waitingScratch.clear();
@@ -183,6 +184,67 @@ void PhysicsWorld::Impl::meetSettledWhileWaiting(uint32_t m, PairBuffer& out) {
         HR_ASSERT(narrow(i, j).depth == p.overlap.depth, "a waiting pair changed");
         recordPair(i, j, p.overlap, out);
     }
+}
+
+// An oversized collider (a fence along the field) is tested against every active one, in slot
+// order. The settled ones it overlaps are found once and kept while it stays as it is; the others
+// are the movers and the other oversized ones, and the few hits are put back in slot order.
+void PhysicsWorld::Impl::findOversizedPairs(PairBuffer& out) {
+    if (oversized.empty()) return;
+    WideMovers& w = wide;
+    if (!oversizedPartnersHold()) findOversizedPartners();
+    for (size_t k = 0; k < oversized.size(); ++k) {
+        const uint32_t i = oversized[k];
+        w.hits.clear();
+        for (uint32_t p = w.oversizedFirst[k]; p < w.oversizedFirst[k + 1]; ++p)
+            if (settled[w.oversizedPartners[p]]) w.hits.push_back(w.oversizedPartners[p]);
+        for (uint32_t j : smallMovers)
+            if (boundsOverlap(i, j)) w.hits.push_back(j);
+        for (uint32_t j : wideMovers)
+            if (boundsOverlap(i, j)) w.hits.push_back(j);
+        // Two oversized ones meet once, from the older one's side.
+        for (uint32_t j : oversized)
+            if (j > i && boundsOverlap(i, j)) w.hits.push_back(j);
+        std::sort(w.hits.begin(), w.hits.end());
+#if HR_DEBUG_CHECKS
+        size_t found = 0;
+        for (uint32_t j : activeSlots) {
+            if (j == i || ((state[j].flags & kOversized) && j < i) || !boundsOverlap(i, j)) continue;
+            HR_ASSERT(found < w.hits.size() && w.hits[found] == j, "an oversized pair out of order");
+            ++found;
+        }
+        HR_ASSERT(found == w.hits.size(), "an oversized pair too many");
+#endif
+        for (uint32_t j : w.hits) considerPair(std::min(i, j), std::max(i, j), out);
+    }
+}
+
+// Whether the oversized ones are those the partners were found for, in the same settled grid,
+// and none of them changed in any reading since.
+bool PhysicsWorld::Impl::oversizedPartnersHold() {
+    WideMovers& w = wide;
+    if (w.oversizedBuild != w.settledBuild || w.oversizedSlots != oversized) return false;
+    const uint64_t readingsSince = w.reading - w.oversizedRead;
+    if (readingsSince >= 255) return false;
+    for (uint32_t i : oversized)
+        if (unchangedReads[i] < readingsSince) return false;
+    w.oversizedRead = w.reading;
+    return true;
+}
+
+void PhysicsWorld::Impl::findOversizedPartners() {
+    WideMovers& w = wide;
+    w.oversizedSlots = oversized;
+    w.oversizedRead = w.reading;
+    w.oversizedBuild = w.settledBuild;
+    w.oversizedFirst.clear();
+    w.oversizedPartners.clear();
+    for (uint32_t i : oversized) {
+        w.oversizedFirst.push_back(static_cast<uint32_t>(w.oversizedPartners.size()));
+        for (uint32_t r : settledSlots)
+            if (settled[r] && boundsOverlap(i, r)) w.oversizedPartners.push_back(r);
+    }
+    w.oversizedFirst.push_back(static_cast<uint32_t>(w.oversizedPartners.size()));
 }
 
 }  // namespace hr

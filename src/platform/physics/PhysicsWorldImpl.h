@@ -164,6 +164,7 @@ struct WaitingLookUp {
 // the reading are scenery waiting for the settled grid to take it in, the others move (leaders).
 // What the waiting ones meet is kept from reading to reading while none of them changes.
 struct WideMovers {
+    uint64_t reading = 0;                                   // readings so far
     uint64_t settledBuild = 1;                              // rebuilds of the settled grid so far
     std::vector<uint32_t> moving, waiting, waitingScratch;  // in slot order
     HashGrid waitingGrid;       // the waiting ones, filed as the moving grid files them
@@ -177,6 +178,10 @@ struct WideMovers {
     std::vector<WaitingLookUp> lookUps;  // per slot
     std::vector<WaitingPartner> partners, partnersScratch;
     std::vector<HashGrid::PairPlace> pairs;
+    // The settled colliders each oversized one overlapped at reading oversizedRead, by its place
+    // in oversizedSlots; they hold while those are the oversized ones and none of them changed.
+    std::vector<uint32_t> oversizedSlots, oversizedFirst, oversizedPartners, hits;
+    uint64_t oversizedRead = 0, oversizedBuild = 0;
 };
 
 // Fewer push-apart pairs than this are taken in the order found, without waves.
@@ -410,6 +415,9 @@ struct PhysicsWorld::Impl {
     const physics::HashGrid& wideGrid();
     void findWideWidePairs(physics::PairBuffer& out);
     void findWideSettledPairs(physics::PairBuffer& out);
+    void findOversizedPairs(physics::PairBuffer& out);
+    inline bool oversizedPartnersHold();
+    inline void findOversizedPartners();
     inline bool waitingNow(uint32_t i) const;
     inline void fileWaiting();
     inline void packPartners();

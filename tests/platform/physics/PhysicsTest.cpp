@@ -833,6 +833,83 @@ TEST_F(PhysicsTest, SceneryWaitingToSettleKeepsItsPairsUntilEitherSideChanges) {
     }
 }
 
+// A collider too large for the grid (a fence along the field) meets the settled colliders it
+// overlaps from a list kept while it stays as it is; each kind of change on either side must
+// still be noticed. Zone A stands on the fence, zone B beside it.
+TEST_F(PhysicsTest, AnOversizedColliderKeepsItsSettledPairsUntilEitherSideChanges) {
+    struct Scene {
+        World w;
+        GameObject* fence = nullptr;
+        GameObject* a = nullptr;
+        GameObject* b = nullptr;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+        int staysA, staysB;  // per step after the change
+    };
+    const std::vector<Case> cases = {
+        {"fence moved under zone B",
+         [](Scene& s) {
+             s.fence->setPosition({0, 0, 4.2f});
+         },
+         0, 1},
+        {"fence turned, still under zone A",
+         [](Scene& s) {
+             s.fence->setLocalEulerAngles({0, 2, 0});
+         },
+         1, 0},
+        {"fence removed", [](Scene& s) { s.fence->destroy(); }, 0, 0},
+        {"zone A moved off the fence",
+         [](Scene& s) {
+             s.a->setPosition({10, 0, 5});
+         },
+         0, 0},
+        {"zone A nudged, still on it",
+         [](Scene& s) {
+             s.a->setPosition({10.2f, 0, 0.8f});
+         },
+         1, 0},
+        {"zone B moved onto the fence",
+         [](Scene& s) {
+             s.b->setPosition({-20, 0, -0.8f});
+         },
+         1, 1},
+        {"zone A made solid", [](Scene& s) { s.a->get<Collider>()->isTrigger = false; }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        s.w.physics().setCellSize(1.0f);
+        s.fence = &s.w.create("fence");
+        s.fence->add<BoxCollider>().size = {200, 1, 1};
+        auto zoneAt = [&](Vec3 at) {
+            GameObject& zone = s.w.create("zone");
+            zone.setPosition(at);
+            auto& collider = zone.add<SphereCollider>();
+            collider.radius = 1;
+            collider.isTrigger = true;
+            zone.add<Rigidbody>().isKinematic = true;
+            return &zone;
+        };
+        s.a = zoneAt({10, 0, 0.8f});
+        s.b = zoneAt({-20, 0, 5});
+        Probe& pa = s.a->add<Probe>();
+        Probe& pb = s.b->add<Probe>();
+        for (int i = 0; i < 12; ++i) s.w.tick(0.02f);
+        ASSERT_EQ(s.w.physics().stats().oversized, 1u) << c.what;
+        ASSERT_EQ(s.w.physics().stats().settledColliders, 2u) << c.what;
+        ASSERT_EQ(pa.stays, 12) << c.what;
+        ASSERT_EQ(pb.stays, 0) << c.what;
+
+        c.change(s);
+        s.w.tick(0.02f);  // a removed fence is gone from the end of this frame
+        const int beforeA = pa.stays, beforeB = pb.stays;
+        for (int i = 0; i < 3; ++i) s.w.tick(0.02f);
+        EXPECT_EQ(pa.stays - beforeA, 3 * c.staysA) << c.what;
+        EXPECT_EQ(pb.stays - beforeB, 3 * c.staysB) << c.what;
+    }
+}
+
 TEST_F(PhysicsTest, ManyRemovalsRenumberWithoutLosingSettledPairsOrRays) {
     GameObject& zone = trigger(sphere("zone", {0, 0, 0}, 1.0f));
     Probe& p = probe(zone);
