@@ -59,8 +59,9 @@ void PhysicsWorld::Impl::findPairs() {
         triggers.insert(triggers.end(), b.triggers.begin(), b.triggers.end());
         unheardContacts.insert(unheardContacts.end(), b.unheard.begin(), b.unheard.end());
     }
-    sortPairs(contacts);
-    sortPairs(triggers);
+    // The settled pairs come first, already in order.
+    sortPairs(contacts, pairBuffers[0].contacts.size());
+    sortPairs(triggers, pairBuffers[0].triggers.size());
     stats.touchingPairs = contacts.size() + unheardContacts.size();
     stats.triggerPairs = triggers.size();
 }
@@ -76,6 +77,10 @@ void PhysicsWorld::Impl::recordSettledPairs(PairBuffer& out) {
             ++out.candidates;
             record(p.a, p.b, p.overlap, out);
         }
+    // Kept from step to step, so they are put in key order once here (the push-apart keeps its own).
+    auto byKey = [](const TouchPair& x, const TouchPair& y) { return x.key < y.key; };
+    std::sort(out.contacts.begin(), out.contacts.end(), byKey);
+    std::sort(out.triggers.begin(), out.triggers.end(), byKey);
     settledBufferValid = true;
 }
 
@@ -174,14 +179,23 @@ void PhysicsWorld::Impl::record(uint32_t i, uint32_t j, const Overlap& ov, PairB
         out.unheard.push_back(key);
 }
 
-// Puts pairs in key order (by the older collider, then the newer). Many pairs among few slots
+// Puts pairs in key order (by the older collider, then the newer); the first `sortedHead` are in
+// order already. A few more after them are sorted apart and merged in. Many pairs among few slots
 // (a packed herd) take a counting sort on the older slot, then each collider's handful of
 // partners by insertion; a few pairs among many slots are cheaper to sort directly.
-void PhysicsWorld::Impl::sortPairs(std::vector<TouchPair>& pairs) {
+void PhysicsWorld::Impl::sortPairs(std::vector<TouchPair>& pairs, size_t sortedHead) {
     if (pairs.size() < 2) return;
+    auto byKey = [](const TouchPair& x, const TouchPair& y) { return x.key < y.key; };
+    if (sortedHead > 0 && (pairs.size() - sortedHead) * 16 < state.size()) {
+        const auto head = pairs.begin() + static_cast<std::ptrdiff_t>(sortedHead);
+        std::sort(head, pairs.end(), byKey);
+        sortScratch.resize(pairs.size());
+        std::merge(pairs.begin(), head, head, pairs.end(), sortScratch.begin(), byKey);
+        pairs.swap(sortScratch);
+        return;
+    }
     if (pairs.size() * 16 < state.size()) {
-        std::sort(pairs.begin(), pairs.end(),
-                  [](const TouchPair& x, const TouchPair& y) { return x.key < y.key; });
+        std::sort(pairs.begin(), pairs.end(), byKey);
         return;
     }
     sortCounts.assign(state.size() + 1, 0);

@@ -401,7 +401,7 @@ struct PhysicsWorld::Impl {
     inline void consider(uint32_t i, uint32_t j, physics::PairBuffer& out);
     inline void considerSpheres(uint32_t i, uint32_t j, physics::PairBuffer& out);
     inline void record(uint32_t i, uint32_t j, const physics::Overlap& ov, physics::PairBuffer& out);
-    inline void sortPairs(std::vector<physics::TouchPair>& pairs);
+    inline void sortPairs(std::vector<physics::TouchPair>& pairs, size_t sortedHead);
     inline void solvePair(const physics::SolverPair& p);
     void scheduleWaves(size_t total);
     inline void pushFourSpheres(const physics::SolverPair* const* pairs);
