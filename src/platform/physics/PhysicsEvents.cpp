@@ -106,8 +106,10 @@ void PhysicsWorld::Impl::deliverSide(size_t k, bool sideA) {
     // The events are not added to or moved while they are handed out, so references hold.
     const ObjectRef& self = sideA ? events[k].objectA : events[k].objectB;
     const ObjectRef& body = sideA ? events[k].bodyA : events[k].bodyB;
-    deliverTo(k, self, sideA);
-    if (!body.isNone() && !(body == self)) deliverTo(k, body, sideA);
+    // Most sides (scenery in a generator's area) hear nothing: told here, without the walk.
+    if (GameObject* o = listeningTarget(k, self)) deliverTo(k, self, sideA, o);
+    if (body.isNone() || body == self) return;
+    if (GameObject* o = listeningTarget(k, body)) deliverTo(k, body, sideA, o);
 }
 
 // The target, when both sides are still there and it still listens; nullptr otherwise.
@@ -118,11 +120,11 @@ GameObject* PhysicsWorld::Impl::listeningTarget(size_t k, const ObjectRef& targe
     return o && o->activeInHierarchy() && o->hasContactListeners() ? o : nullptr;
 }
 
-void PhysicsWorld::Impl::deliverTo(size_t k, const ObjectRef& target, bool sideA) {
+// `o` is listeningTarget(k, target).
+void PhysicsWorld::Impl::deliverTo(size_t k, const ObjectRef& target, bool sideA, GameObject* o) {
     // Index loop. Only a callback can change anything (add components, remove objects, load a
     // scene at once, which clears the event's colliders), so after each call everything is read
     // again; the components passed over in between cannot have changed it.
-    GameObject* o = listeningTarget(k, target);
     for (size_t c = 0; o && c < o->components().size(); ++c) {
         Component& comp = *o->components()[c];
         // Only components that listen to contacts and triggers are called.

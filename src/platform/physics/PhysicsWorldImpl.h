@@ -434,7 +434,7 @@ struct PhysicsWorld::Impl {
     inline bool heardLastStep(const physics::TouchPair& t);
     inline bool bothSidesAlive(size_t k);
     inline void deliverSide(size_t k, bool sideA);
-    inline void deliverTo(size_t k, const ObjectRef& target, bool sideA);
+    void deliverTo(size_t k, const ObjectRef& target, bool sideA, GameObject* o);
     inline GameObject* listeningTarget(size_t k, const ObjectRef& target);
 
     // PhysicsRays.cpp: ray casts.
