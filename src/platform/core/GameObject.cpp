@@ -8,14 +8,12 @@
 namespace hr {
 
 GameObject::GameObject(World* world, uint32_t index, uint32_t generation)
-    : world_(world), index_(index), generation_(generation) {}
+    : world_(world),
+      slots_(world ? &world->objectSlots() : nullptr),
+      index_(index),
+      generation_(generation) {}
 
 GameObject::~GameObject() = default;
-
-ObjectRef GameObject::ref() const {
-    if (!world_) return {};
-    return ObjectRef(&world_->objectSlots(), index_, generation_);
-}
 
 void GameObject::setName(std::string name) {
     if (!world_ || name == name_) return;

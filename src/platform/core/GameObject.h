@@ -34,7 +34,8 @@ public:
         HR_ASSERT(world_ != nullptr, "the placeholder object has no world");
         return *world_;
     }
-    ObjectRef ref() const;
+    // A placeholder has no slots and stands at slot 0, generation 0: its reference is none.
+    ObjectRef ref() const { return ObjectRef(slots_, index_, generation_); }
     // The inert placeholder that gone references resolve to through operator->.
     bool isPlaceholder() const { return world_ == nullptr; }
 
@@ -213,6 +214,7 @@ private:
     uint32_t poseVersion_ = 0;        // this object's own change count; see poseVersion()
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
+    const ObjectSlots* slots_ = nullptr;  // the world's, which references to this object read
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
     uint64_t serial_ = 0;
