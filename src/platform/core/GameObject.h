@@ -101,13 +101,14 @@ public:
     }
     // Tells those systems to read the object and everything under it again, for a change they
     // cannot see in the transform (a body added or switched on, say).
-    void markPoseChanged() { ++poseVersion_; }
-    // A root at the origin, unturned and unscaled (a holder of pooled pets): the world pose of
-    // anything directly under it is its local pose, with no arithmetic.
-    bool plainRoot() const {
-        return !parent_ && localPosition_ == Vec3::zero() && localRotation_ == Quat::identity() &&
-               localScale_ == Vec3::one();
+    void markPoseChanged() {
+        ++poseVersion_;
+        refreshPlainRoot();
     }
+    // A root at the origin, unturned and unscaled (a holder of pooled pets): the world pose of
+    // anything directly under it is its local pose, with no arithmetic. Kept as a flag, set again
+    // with every change of the transform or the parent: every pose read of a pet asks it.
+    bool plainRoot() const { return plainRoot_; }
     // Reading the world pose keeps nothing (a root, or directly under a plain root): several
     // threads may read such objects at once.
     bool poseReadKeepsNothing() const { return !parent_ || parent_->plainRoot(); }
@@ -193,6 +194,10 @@ private:
     template <class T, class... Args>
     T& dropped(Args&&... args);
     void refreshActiveInHierarchy(bool parentActive);
+    void refreshPlainRoot() {
+        plainRoot_ = !parent_ && localPosition_ == Vec3::zero() && localRotation_ == Quat::identity() &&
+                     localScale_ == Vec3::one();
+    }
     Quat parentRotation() const;
     // The world pose under a parent that is not a plain root, kept until the pose version moves on.
     Pose composedPose() const;
@@ -210,6 +215,7 @@ private:
     bool pendingRemoval_ : 1 = false;
     bool hasChildren_ : 1 = false;    // children_ is not empty, known without reading it
     bool hearsContacts_ : 1 = false;  // contactListeners_ > 0, read with the pose by physics
+    bool plainRoot_ : 1 = true;       // see plainRoot(); a new object is a root at the origin
     uint8_t layer_ = 0;               // read with the pose by physics and visibility
     uint32_t poseVersion_ = 0;        // this object's own change count; see poseVersion()
     Quat localRotation_;

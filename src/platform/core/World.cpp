@@ -66,6 +66,7 @@ GameObject& World::create(std::string name, ObjectRef parent) {
         p->children_.push_back(obj.ref());
         p->hasChildren_ = true;
         obj.activeInHierarchy_ = p->activeInHierarchy_;
+        obj.refreshPlainRoot();
     }
     if (!obj.isTemplate_) {
         byName_[obj.name_].push_back(obj.index_);
@@ -96,6 +97,7 @@ void World::copyTree(GameObject& original, ObjectRef newParent, RefRemapScope::M
         p->children_.push_back(copy.ref());
         p->hasChildren_ = true;
     }
+    copy.refreshPlainRoot();
     map[RefRemapScope::key(original.ref())] = copy.ref();
     pairs.emplace_back(&original, &copy);
     std::vector<ObjectRef> kids = original.children_;
