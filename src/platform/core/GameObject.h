@@ -165,9 +165,14 @@ public:
     template <class T>
     std::vector<T*> getAll() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (!c->removed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& c : components_) {
+            if (c->removed_) continue;
+            if constexpr (detail::foundByTag<T>) {
+                if (c->classTag() == &T::classTagAnchor) out.push_back(static_cast<T*>(c.get()));
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                out.push_back(t);
+            }
+        }
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

@@ -44,7 +44,7 @@ struct ScreenSizer {
     }
 };
 
-class Camera : public Behaviour<Camera> {
+class Camera final : public Behaviour<Camera> {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.3f;
