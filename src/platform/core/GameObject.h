@@ -220,9 +220,11 @@ private:
     bool pendingRemoval_ : 1 = false;
     bool hasChildren_ : 1 = false;    // children_ is not empty, known without reading it
     bool hearsContacts_ : 1 = false;  // contactListeners_ > 0, read with the pose by physics
-    bool plainRoot_ : 1 = true;       // see plainRoot(); a new object is a root at the origin
     uint8_t layer_ = 0;               // read with the pose by physics and visibility
-    uint32_t poseVersion_ = 0;        // this object's own change count; see poseVersion()
+    // See plainRoot(); a new object is a root at the origin. A byte of its own: it is set again
+    // with every change of the transform.
+    bool plainRoot_ = true;
+    uint32_t poseVersion_ = 0;  // this object's own change count; see poseVersion()
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
     const ObjectSlots* slots_ = nullptr;  // the world's, which references to this object read
