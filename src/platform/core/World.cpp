@@ -1,7 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -251,6 +251,8 @@ int32_t World::joinCallList(CallList& list, Component& comp, uint8_t live) {
     list.slots.push_back(&comp);
     list.state.push_back(static_cast<uint8_t>((live ? kSlotLive : 0) | (comp.started_ ? kSlotStarted : 0) |
                                               (comp.removed_ ? 0 : kSlotKept)));
+    if (slot % 64 == 0) list.liveBits.push_back(0);
+    list.setLiveBit(slot, live != 0);
     if (live && !list.stale) list.running.push_back(slot);
     return static_cast<int32_t>(slot);
 }
@@ -438,6 +440,7 @@ void World::onComponentActivity(Component& c, bool ownerActive) {
         uint8_t& state = list.state[size_t(slot)];
         if ((state & kSlotLive) == live) return;
         state = static_cast<uint8_t>((state & ~kSlotLive) | live);
+        list.setLiveBit(size_t(slot), live != 0);
         list.stale = true;
     };
     mark(updates_, c.slotUpdate_);
@@ -446,24 +449,20 @@ void World::onComponentActivity(Component& c, bool ownerActive) {
 }
 
 // The first live slot at or after i (the list's size when none is left). Most slots belong to
-// pooled pets that are off, so eight states at a time are passed over while none is live.
+// pooled pets that are off, so 64 of them at a time are passed over while none is live.
 size_t World::nextLiveSlot(const CallList& list, size_t i) {
-    constexpr uint64_t kLiveBits = 0x0101010101010101ull * kSlotLive;
     const size_t n = list.state.size();
-    const uint8_t* state = list.state.data();
-    while (i < n) {
-        if (i + 8 <= n) {
-            uint64_t word;
-            std::memcpy(&word, state + i, sizeof word);
-            if ((word & kLiveBits) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        if (state[i] & kSlotLive) return i;
-        ++i;
+    if (i >= n) return n;
+    const uint64_t* words = list.liveBits.data();
+    size_t w = i / 64;
+    uint64_t bits = words[w] & (~uint64_t(0) << (i % 64));
+    const size_t lastWord = (n - 1) / 64;
+    while (bits == 0) {
+        if (++w > lastWord) return n;
+        bits = words[w];
     }
-    return n;
+    // Bits past the last slot are never set, so a found one is a slot of the list.
+    return w * 64 + size_t(std::countr_zero(bits));
 }
 
 template <class Call>
@@ -554,6 +553,7 @@ void World::leaveCallLists(Component& c) {
                   "a component's call slot holds another component");
         list.slots[size_t(slot)] = nullptr;
         list.state[size_t(slot)] = 0;
+        list.setLiveBit(size_t(slot), false);
         ++nullSlots_;
     };
     leave(updates_, c.slotUpdate_);
@@ -619,6 +619,9 @@ void World::compactLists() {
             }
         list.slots.resize(kept);
         list.state.resize(kept);
+        list.liveBits.assign((kept + 63) / 64, 0);
+        for (size_t i = 0; i < kept; ++i)
+            if (list.state[i] & kSlotLive) list.setLiveBit(i, true);
         list.stale = true;
     };
     compact(updates_, &Component::slotUpdate_);

@@ -1,6 +1,7 @@
 // The engine contract: look-ups, removal timing, messages, templates, scenes and the frame order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -443,6 +444,43 @@ TEST_F(WorldTest, ObjectsSwitchedDuringTheWalkRunOrNotInThatSameFrame) {
     journal.clear();
     world.tick(0.016f);
     EXPECT_EQ(count("Pet5.Update"), 1);
+}
+
+TEST_F(WorldTest, AFewActiveAmongHundredsOfPooledRunInOrderAlsoAfterTheSlotsAreCompacted) {
+    // The walk skips runs of switched-off slots many at a time; the members that stay on sit at
+    // the edges of those runs, and removing most of the pool packs the slots anew.
+    std::vector<GameObject*> pool;
+    for (int i = 0; i < 700; ++i) {
+        GameObject& o = world.create("Pet" + std::to_string(i));
+        o.add<Probe>();
+        pool.push_back(&o);
+    }
+    world.tick(0.016f);  // every probe starts
+    const std::vector<int> kept = {0, 63, 64, 127, 128, 191, 500, 699};
+    auto isKept = [&](int i) { return std::find(kept.begin(), kept.end(), i) != kept.end(); };
+    for (int i = 0; i < 700; ++i)
+        if (!isKept(i)) pool[size_t(i)]->setActive(false);
+    auto updatesOfAFrame = [&] {
+        journal.clear();
+        world.tick(0.016f);
+        std::vector<std::string> updates;
+        for (const std::string& e : journal)
+            if (e.ends_with(".Update")) updates.push_back(e);
+        return updates;
+    };
+    std::vector<std::string> expected;
+    for (int i : kept) expected.push_back("Pet" + std::to_string(i) + ".Update");
+    EXPECT_EQ(updatesOfAFrame(), expected);
+
+    pool[65]->setActive(true);
+    expected.insert(expected.begin() + 3, "Pet65.Update");
+    EXPECT_EQ(updatesOfAFrame(), expected);
+
+    for (int i = 200; i < 500; ++i) world.destroy(pool[size_t(i)]->ref());  // enough to compact
+    world.tick(0.016f);
+    pool[550]->setActive(true);  // past the removed ones
+    expected.insert(expected.end() - 1, "Pet550.Update");
+    EXPECT_EQ(updatesOfAFrame(), expected);
 }
 
 // Switches other components off, then on, from its Update, as a crowd does with its pets' hops.
