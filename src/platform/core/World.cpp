@@ -98,21 +98,31 @@ void World::copyTree(GameObject& original, ObjectRef newParent, RefRemapScope::M
         p->hasChildren_ = true;
     }
     copy.refreshPlainRoot();
-    map[RefRemapScope::key(original.ref())] = copy.ref();
+    map.add(original.ref(), copy.ref());
     pairs.emplace_back(&original, &copy);
-    std::vector<ObjectRef> kids = original.children_;
-    for (const ObjectRef& k : kids)
-        if (GameObject* child = k.get()) copyTree(*child, copy.ref(), map, pairs);
+    // Only the copies gain children here, so the original's list stays as it is.
+    for (size_t k = 0; k < original.children_.size(); ++k)
+        if (GameObject* child = original.children_[k].get()) copyTree(*child, copy.ref(), map, pairs);
 }
 
 ObjectRef World::instantiate(ObjectRef originalRef, const Vec3& position, const Quat& rotation,
                              ObjectRef parent) {
     GameObject* original = originalRef.get();
     if (!original) return {};
-    RefRemapScope::Map map;
-    std::vector<std::pair<GameObject*, GameObject*>> pairs;
+    // The world's lists, kept between copies so that filling a pool does not allocate them for
+    // every pet; nothing below starts another copy before these are done with, but one that
+    // did would get lists of its own.
+    CopyLists own;
+    CopyLists& lists = copyListsInUse_ ? own : copyLists_;
+    const bool usesWorldLists = !copyListsInUse_;
+    copyListsInUse_ = true;
+    RefRemapScope::Map& map = lists.map;
+    std::vector<std::pair<GameObject*, GameObject*>>& pairs = lists.pairs;
+    map.clear();
+    pairs.clear();
     ++buildDepth_;
     copyTree(*original, {}, map, pairs);
+    map.sort();
     GameObject& root = *pairs.front().second;
     root.name_ += "(Clone)";
     root.localPosition_ = position;
@@ -139,6 +149,7 @@ ObjectRef World::instantiate(ObjectRef originalRef, const Vec3& position, const 
                 to->components_.push_back(std::move(copy));
                 registerComponent(ref);
             }
+    if (usesWorldLists) copyListsInUse_ = false;
     --buildDepth_;
     if (buildDepth_ == 0) awakeQueued();
     return root.ref();

@@ -182,6 +182,14 @@ private:
     size_t nullSlots_ = 0;
     int buildDepth_ = 0;
 
+    // What instantiate works with while it copies a tree: the original's objects and their copies.
+    struct CopyLists {
+        RefRemapScope::Map map;
+        std::vector<std::pair<GameObject*, GameObject*>> pairs;
+    };
+    CopyLists copyLists_;
+    bool copyListsInUse_ = false;
+
     std::vector<ObjectRef> pendingRemovals_;
     std::vector<Delayed> delayedRemovals_;
 

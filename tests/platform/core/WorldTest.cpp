@@ -265,6 +265,31 @@ TEST_F(WorldTest, TemplateCopyRemapsReferencesCopiedByAssignment) {
     EXPECT_EQ(harness.spares.front(), back.ref());
 }
 
+TEST_F(WorldTest, TemplateCopyRemapsReferencesWhateverOrderTheTreeWasMadeIn) {
+    // Parts made before their holder and hung under it in another order: the tree's walk meets
+    // them in neither the order they were made nor the reverse.
+    std::vector<GameObject*> parts;
+    for (const char* name : {"A", "B", "C", "D", "E"}) parts.push_back(&world.create(name));
+    GameObject& tpl = world.createTemplate("Rig");
+    for (int i : {3, 0, 4}) parts[size_t(i)]->setParent(tpl.ref(), false);
+    parts[1]->setParent(parts[4]->ref(), false);
+    parts[2]->setParent(parts[3]->ref(), false);
+    Harness& harness = tpl.add<Harness>();
+    harness.links = {parts[2]->ref(), {parts[1]->ref(), parts[4]->ref()}, parts[0]->ref()};
+    harness.spares = {parts[3]->ref(), tpl.ref()};
+
+    ObjectRef copy = world.instantiate(tpl.ref());
+    ASSERT_TRUE(copy);
+    const Harness* copied = copy->get<Harness>();
+    ASSERT_NE(copied, nullptr);
+    ObjectRef d = copy->findChild("D"), e = copy->findChild("E");
+    EXPECT_EQ(copied->links.lead, d->findChild("C"));
+    EXPECT_EQ(copied->links.wheels[0], e->findChild("B"));
+    EXPECT_EQ(copied->links.wheels[1], e);
+    EXPECT_EQ(copied->links.outside, copy->findChild("A"));
+    EXPECT_EQ(copied->spares, (std::vector<ObjectRef>{d, copy}));
+}
+
 TEST_F(WorldTest, CopyOfAnInactiveObjectWakesWhenActivated) {
     GameObject& tpl = world.createTemplate("Pooled");
     tpl.add<Probe>();
