@@ -74,6 +74,7 @@ void GameObject::setParent(ObjectRef parent, bool keepWorldPose) {
         old->hasChildren_ = !siblings.empty();
     }
     parent_ = newParent;
+    refreshPlainRoot();
     // Under other parents the sum of counts starts from theirs: the own count is set so that the
     // sum moves on by one from where it was, for this object and everything under it.
     poseVersion_ += versionBefore + 1 - poseVersion();

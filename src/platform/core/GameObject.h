@@ -103,7 +103,8 @@ public:
     // cannot see in the transform (a body added or switched on, say).
     void markPoseChanged() {
         ++poseVersion_;
-        refreshPlainRoot();
+        // An object under a parent is never a plain root; the flag is cleared when it gets one.
+        if (!parent_) refreshPlainRoot();
     }
     // A root at the origin, unturned and unscaled (a holder of pooled pets): the world pose of
     // anything directly under it is its local pose, with no arithmetic. Kept as a flag, set again
