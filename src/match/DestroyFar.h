@@ -6,7 +6,7 @@
 
 namespace hr {
 
-class DestroyFar : public Behaviour<DestroyFar> {
+class DestroyFar final : public Behaviour<DestroyFar> {
 public:
     float timer = 0;  // seconds since the last distance check
     ObjectRef hero;   // the player's leader, found at creation

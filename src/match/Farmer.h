@@ -12,7 +12,7 @@
 
 namespace hr {
 
-class Farmer : public Behaviour<Farmer> {
+class Farmer final : public Behaviour<Farmer> {
 public:
     float timer = -1;         // chase time left: -1 at creation, 9999 while in view, 5 on leaving view
     ObjectRef Hero;           // the player's leader

@@ -6,7 +6,7 @@
 
 namespace hr {
 
-class GoAwayCoordinate999 : public Behaviour<GoAwayCoordinate999> {
+class GoAwayCoordinate999 final : public Behaviour<GoAwayCoordinate999> {
 public:
     float t = 0.5f;
 

@@ -10,7 +10,7 @@
 
 namespace hr {
 
-class AudioSource : public Behaviour<AudioSource> {
+class AudioSource final : public Behaviour<AudioSource> {
 public:
     std::string clip;
     float volume = 1.0f;

@@ -87,7 +87,14 @@ public:
     virtual const void* classTag() const { return nullptr; }
     virtual std::unique_ptr<Component> clone() const = 0;
     virtual bool handleMessage(std::string_view name, const MessageArg& arg) = 0;
-    virtual uint32_t callbackMask() const = 0;
+    // The callbacks (CallbackBit) the class overrides. Contact delivery and the visibility pass
+    // ask it of every component of an object they reach, so the answer is kept after the first.
+    uint32_t callbackMask() const {
+        if (callbacks_ == kCallbacksUnknown) [[unlikely]]
+            callbacks_ = overriddenCallbacks();
+        return callbacks_;
+    }
+    virtual uint32_t overriddenCallbacks() const = 0;
 
 private:
     friend class World;
@@ -99,6 +106,8 @@ private:
     bool startQueued_ = false;  // waiting in the world's pending-start list
     bool removed_ = false;
     int32_t slotUpdate_ = -1, slotLate_ = -1, slotFixed_ = -1;
+    static constexpr uint32_t kCallbacksUnknown = ~0u;
+    mutable uint32_t callbacks_ = kCallbacksUnknown;
 };
 
 namespace detail {
@@ -147,7 +156,7 @@ public:
         }
     }
 
-    uint32_t callbackMask() const override { return detail::overriddenCallbacks<Derived>(); }
+    uint32_t overriddenCallbacks() const override { return detail::overriddenCallbacks<Derived>(); }
 
     // One address per class: what classTag returns for exactly this class.
     using TaggedClass = Derived;

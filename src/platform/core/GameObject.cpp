@@ -8,14 +8,12 @@
 namespace hr {
 
 GameObject::GameObject(World* world, uint32_t index, uint32_t generation)
-    : world_(world), index_(index), generation_(generation) {}
+    : world_(world),
+      slots_(world ? &world->objectSlots() : nullptr),
+      index_(index),
+      generation_(generation) {}
 
 GameObject::~GameObject() = default;
-
-ObjectRef GameObject::ref() const {
-    if (!world_) return {};
-    return ObjectRef(&world_->objectSlots(), index_, generation_);
-}
 
 void GameObject::setName(std::string name) {
     if (!world_ || name == name_) return;
@@ -76,6 +74,7 @@ void GameObject::setParent(ObjectRef parent, bool keepWorldPose) {
         old->hasChildren_ = !siblings.empty();
     }
     parent_ = newParent;
+    refreshPlainRoot();
     // Under other parents the sum of counts starts from theirs: the own count is set so that the
     // sum moves on by one from where it was, for this object and everything under it.
     poseVersion_ += versionBefore + 1 - poseVersion();

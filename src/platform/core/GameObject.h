@@ -34,7 +34,8 @@ public:
         HR_ASSERT(world_ != nullptr, "the placeholder object has no world");
         return *world_;
     }
-    ObjectRef ref() const;
+    // A placeholder has no slots and stands at slot 0, generation 0: its reference is none.
+    ObjectRef ref() const { return ObjectRef(slots_, index_, generation_); }
     // The inert placeholder that gone references resolve to through operator->.
     bool isPlaceholder() const { return world_ == nullptr; }
 
@@ -100,13 +101,15 @@ public:
     }
     // Tells those systems to read the object and everything under it again, for a change they
     // cannot see in the transform (a body added or switched on, say).
-    void markPoseChanged() { ++poseVersion_; }
-    // A root at the origin, unturned and unscaled (a holder of pooled pets): the world pose of
-    // anything directly under it is its local pose, with no arithmetic.
-    bool plainRoot() const {
-        return !parent_ && localPosition_ == Vec3::zero() && localRotation_ == Quat::identity() &&
-               localScale_ == Vec3::one();
+    void markPoseChanged() {
+        ++poseVersion_;
+        // An object under a parent is never a plain root; the flag is cleared when it gets one.
+        if (!parent_) refreshPlainRoot();
     }
+    // A root at the origin, unturned and unscaled (a holder of pooled pets): the world pose of
+    // anything directly under it is its local pose, with no arithmetic. Kept as a flag, set again
+    // with every change of the transform or the parent: every pose read of a pet asks it.
+    bool plainRoot() const { return plainRoot_; }
     // Reading the world pose keeps nothing (a root, or directly under a plain root): several
     // threads may read such objects at once.
     bool poseReadKeepsNothing() const { return !parent_ || parent_->plainRoot(); }
@@ -163,9 +166,14 @@ public:
     template <class T>
     std::vector<T*> getAll() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (!c->removed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& c : components_) {
+            if (c->removed_) continue;
+            if constexpr (detail::foundByTag<T>) {
+                if (c->classTag() == &T::classTagAnchor) out.push_back(static_cast<T*>(c.get()));
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                out.push_back(t);
+            }
+        }
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -192,6 +200,10 @@ private:
     template <class T, class... Args>
     T& dropped(Args&&... args);
     void refreshActiveInHierarchy(bool parentActive);
+    void refreshPlainRoot() {
+        plainRoot_ = !parent_ && localPosition_ == Vec3::zero() && localRotation_ == Quat::identity() &&
+                     localScale_ == Vec3::one();
+    }
     Quat parentRotation() const;
     // The world pose under a parent that is not a plain root, kept until the pose version moves on.
     Pose composedPose() const;
@@ -210,9 +222,13 @@ private:
     bool hasChildren_ : 1 = false;    // children_ is not empty, known without reading it
     bool hearsContacts_ : 1 = false;  // contactListeners_ > 0, read with the pose by physics
     uint8_t layer_ = 0;               // read with the pose by physics and visibility
-    uint32_t poseVersion_ = 0;        // this object's own change count; see poseVersion()
+    // See plainRoot(); a new object is a root at the origin. A byte of its own: it is set again
+    // with every change of the transform.
+    bool plainRoot_ = true;
+    uint32_t poseVersion_ = 0;  // this object's own change count; see poseVersion()
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
+    const ObjectSlots* slots_ = nullptr;  // the world's, which references to this object read
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
     uint64_t serial_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/core/ObjectRef.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <unordered_set>
@@ -63,11 +64,27 @@ ObjectRef::ObjectRef(World* world, uint32_t index, uint32_t generation)
 void ObjectRef::remapInsideCopy() {
     const RefRemapScope::Map* remap = RefRemapScope::current_;
     if (!remap || generation_ == 0) return;
-    auto it = remap->find(RefRemapScope::key(*this));
-    if (it == remap->end() || it->second.slots_ != slots_) return;
+    const ObjectSlots* slots = nullptr;
+    uint32_t index = 0, generation = 0;
+    if (!remap->find(RefRemapScope::key(*this), slots, index, generation) || slots != slots_) return;
     // Fields, not assignment: the copy's own reference is not to be looked up again.
-    index_ = it->second.index_;
-    generation_ = it->second.generation_;
+    index_ = index;
+    generation_ = generation;
+}
+
+void RefRemapScope::Map::sort() {
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+}
+
+bool RefRemapScope::Map::find(uint64_t key, const ObjectSlots*& slots, uint32_t& index,
+                              uint32_t& generation) const {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
+                               [](const Entry& e, uint64_t k) { return e.key < k; });
+    if (it == entries_.end() || it->key != key) return false;
+    slots = it->slots;
+    index = it->index;
+    generation = it->generation;
+    return true;
 }
 
 GameObject* ObjectRef::operator->() const {

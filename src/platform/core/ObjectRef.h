@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Assert.h"
@@ -78,6 +77,7 @@ public:
     uint32_t index() const { return index_; }
     uint32_t generation() const { return generation_; }
     World* world() const { return slots_ ? slots_->world() : nullptr; }
+    const ObjectSlots* slots() const { return slots_; }
 
 private:
     void remapInsideCopy();
@@ -91,7 +91,29 @@ private:
 // While a template is copied, references into the original tree are rewritten to the copy.
 class RefRemapScope {
 public:
-    using Map = std::unordered_map<uint64_t, ObjectRef>;
+    // Each object of the original tree (by slot and generation) and its copy. A tree is a handful
+    // of objects, copied by the thousand when pools fill, so the pairs sit in one list, sorted
+    // once the tree is copied, instead of a node each in a hash map.
+    class Map {
+    public:
+        void clear() { entries_.clear(); }
+        void add(const ObjectRef& original, const ObjectRef& copy) {
+            entries_.push_back({key(original), copy.slots(), copy.index(), copy.generation()});
+        }
+        // Before find: sorts the pairs by the original.
+        void sort();
+        // The copy of the original with this key, as the fields of its reference; false if the
+        // original is not in the tree.
+        bool find(uint64_t key, const ObjectSlots*& slots, uint32_t& index, uint32_t& generation) const;
+
+    private:
+        struct Entry {
+            uint64_t key;
+            const ObjectSlots* slots;
+            uint32_t index, generation;
+        };
+        std::vector<Entry> entries_;
+    };
     explicit RefRemapScope(const Map& map);
     ~RefRemapScope();
     RefRemapScope(const RefRemapScope&) = delete;

@@ -1,7 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -66,6 +66,7 @@ GameObject& World::create(std::string name, ObjectRef parent) {
         p->children_.push_back(obj.ref());
         p->hasChildren_ = true;
         obj.activeInHierarchy_ = p->activeInHierarchy_;
+        obj.refreshPlainRoot();
     }
     if (!obj.isTemplate_) {
         byName_[obj.name_].push_back(obj.index_);
@@ -96,21 +97,32 @@ void World::copyTree(GameObject& original, ObjectRef newParent, RefRemapScope::M
         p->children_.push_back(copy.ref());
         p->hasChildren_ = true;
     }
-    map[RefRemapScope::key(original.ref())] = copy.ref();
+    copy.refreshPlainRoot();
+    map.add(original.ref(), copy.ref());
     pairs.emplace_back(&original, &copy);
-    std::vector<ObjectRef> kids = original.children_;
-    for (const ObjectRef& k : kids)
-        if (GameObject* child = k.get()) copyTree(*child, copy.ref(), map, pairs);
+    // Only the copies gain children here, so the original's list stays as it is.
+    for (size_t k = 0; k < original.children_.size(); ++k)
+        if (GameObject* child = original.children_[k].get()) copyTree(*child, copy.ref(), map, pairs);
 }
 
 ObjectRef World::instantiate(ObjectRef originalRef, const Vec3& position, const Quat& rotation,
                              ObjectRef parent) {
     GameObject* original = originalRef.get();
     if (!original) return {};
-    RefRemapScope::Map map;
-    std::vector<std::pair<GameObject*, GameObject*>> pairs;
+    // The world's lists, kept between copies so that filling a pool does not allocate them for
+    // every pet; nothing below starts another copy before these are done with, but one that
+    // did would get lists of its own.
+    CopyLists own;
+    CopyLists& lists = copyListsInUse_ ? own : copyLists_;
+    const bool usesWorldLists = !copyListsInUse_;
+    copyListsInUse_ = true;
+    RefRemapScope::Map& map = lists.map;
+    std::vector<std::pair<GameObject*, GameObject*>>& pairs = lists.pairs;
+    map.clear();
+    pairs.clear();
     ++buildDepth_;
     copyTree(*original, {}, map, pairs);
+    map.sort();
     GameObject& root = *pairs.front().second;
     root.name_ += "(Clone)";
     root.localPosition_ = position;
@@ -137,6 +149,7 @@ ObjectRef World::instantiate(ObjectRef originalRef, const Vec3& position, const 
                 to->components_.push_back(std::move(copy));
                 registerComponent(ref);
             }
+    if (usesWorldLists) copyListsInUse_ = false;
     --buildDepth_;
     if (buildDepth_ == 0) awakeQueued();
     return root.ref();
@@ -249,6 +262,8 @@ int32_t World::joinCallList(CallList& list, Component& comp, uint8_t live) {
     list.slots.push_back(&comp);
     list.state.push_back(static_cast<uint8_t>((live ? kSlotLive : 0) | (comp.started_ ? kSlotStarted : 0) |
                                               (comp.removed_ ? 0 : kSlotKept)));
+    if (slot % 64 == 0) list.liveBits.push_back(0);
+    list.setLiveBit(slot, live != 0);
     if (live && !list.stale) list.running.push_back(slot);
     return static_cast<int32_t>(slot);
 }
@@ -436,6 +451,7 @@ void World::onComponentActivity(Component& c, bool ownerActive) {
         uint8_t& state = list.state[size_t(slot)];
         if ((state & kSlotLive) == live) return;
         state = static_cast<uint8_t>((state & ~kSlotLive) | live);
+        list.setLiveBit(size_t(slot), live != 0);
         list.stale = true;
     };
     mark(updates_, c.slotUpdate_);
@@ -444,24 +460,20 @@ void World::onComponentActivity(Component& c, bool ownerActive) {
 }
 
 // The first live slot at or after i (the list's size when none is left). Most slots belong to
-// pooled pets that are off, so eight states at a time are passed over while none is live.
+// pooled pets that are off, so 64 of them at a time are passed over while none is live.
 size_t World::nextLiveSlot(const CallList& list, size_t i) {
-    constexpr uint64_t kLiveBits = 0x0101010101010101ull * kSlotLive;
     const size_t n = list.state.size();
-    const uint8_t* state = list.state.data();
-    while (i < n) {
-        if (i + 8 <= n) {
-            uint64_t word;
-            std::memcpy(&word, state + i, sizeof word);
-            if ((word & kLiveBits) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        if (state[i] & kSlotLive) return i;
-        ++i;
+    if (i >= n) return n;
+    const uint64_t* words = list.liveBits.data();
+    size_t w = i / 64;
+    uint64_t bits = words[w] & (~uint64_t(0) << (i % 64));
+    const size_t lastWord = (n - 1) / 64;
+    while (bits == 0) {
+        if (++w > lastWord) return n;
+        bits = words[w];
     }
-    return n;
+    // Bits past the last slot are never set, so a found one is a slot of the list.
+    return w * 64 + size_t(std::countr_zero(bits));
 }
 
 template <class Call>
@@ -552,6 +564,7 @@ void World::leaveCallLists(Component& c) {
                   "a component's call slot holds another component");
         list.slots[size_t(slot)] = nullptr;
         list.state[size_t(slot)] = 0;
+        list.setLiveBit(size_t(slot), false);
         ++nullSlots_;
     };
     leave(updates_, c.slotUpdate_);
@@ -617,6 +630,9 @@ void World::compactLists() {
             }
         list.slots.resize(kept);
         list.state.resize(kept);
+        list.liveBits.assign((kept + 63) / 64, 0);
+        for (size_t i = 0; i < kept; ++i)
+            if (list.state[i] & kSlotLive) list.setLiveBit(i, true);
         list.stale = true;
     };
     compact(updates_, &Component::slotUpdate_);

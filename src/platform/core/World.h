@@ -140,8 +140,16 @@ private:
     struct CallList {
         std::vector<Component*> slots;  // null where a component was removed
         std::vector<uint8_t> state;     // per slot: SlotState bits; 0 where the slot is null
+        // The kSlotLive bits of `state` again, 64 slots to a word: finding the live slots among
+        // thousands of pooled ones reads a word where `state` takes 64 bytes.
+        std::vector<uint64_t> liveBits;
         std::vector<uint32_t> running;  // the live slots, in order
         bool stale = true;
+        void setLiveBit(size_t slot, bool live) {
+            const uint64_t bit = uint64_t(1) << (slot % 64);
+            uint64_t& word = liveBits[slot / 64];
+            word = live ? word | bit : word & ~bit;
+        }
     };
     // The first live slot at or after i; the list's size when there is none.
     static size_t nextLiveSlot(const CallList& list, size_t i);
@@ -173,6 +181,14 @@ private:
     std::vector<Component*> removedComponents_;
     size_t nullSlots_ = 0;
     int buildDepth_ = 0;
+
+    // What instantiate works with while it copies a tree: the original's objects and their copies.
+    struct CopyLists {
+        RefRemapScope::Map map;
+        std::vector<std::pair<GameObject*, GameObject*>> pairs;
+    };
+    CopyLists copyLists_;
+    bool copyListsInUse_ = false;
 
     std::vector<ObjectRef> pendingRemovals_;
     std::vector<Delayed> delayedRemovals_;

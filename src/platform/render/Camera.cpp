@@ -63,6 +63,26 @@ Mat4 Camera::projectionMatrix() const {
 Mat4 Camera::viewProjectionMatrix() const { return multiply(projectionMatrix(), viewMatrix()); }
 
 Frustum Camera::frustum() const {
+    FrustumCache& c = frustumCache_;
+    const uint32_t version = gameObject().poseVersion();
+    const float a = aspect();
+    if (!c.valid || c.poseVersion != version || c.aspect != a || c.fieldOfView != fieldOfView ||
+        c.nearClip != nearClip || c.farClip != farClip || c.orthographic != orthographic ||
+        c.orthographicSize != orthographicSize) {
+        c.frustum = computeFrustum();
+        c.valid = true;
+        c.poseVersion = version;
+        c.aspect = a;
+        c.fieldOfView = fieldOfView;
+        c.nearClip = nearClip;
+        c.farClip = farClip;
+        c.orthographic = orthographic;
+        c.orthographicSize = orthographicSize;
+    }
+    return c.frustum;
+}
+
+Frustum Camera::computeFrustum() const {
     Mat4 m = viewProjectionMatrix();
     auto row = [&](int r) { return std::array<float, 4>{m[r], m[4 + r], m[8 + r], m[12 + r]}; };
     auto r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);

@@ -44,7 +44,7 @@ struct ScreenSizer {
     }
 };
 
-class Camera : public Behaviour<Camera> {
+class Camera final : public Behaviour<Camera> {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.3f;
@@ -60,6 +60,7 @@ public:
     void onDetach() override;
 
     float aspect() const;  // from the screen size
+    // Worked out again only when the pose, the screen's shape or a setting it is made from changed.
     Frustum frustum() const;
     ScreenSizer screenSizer() const;
     // Column-major 4x4 matrices.
@@ -71,6 +72,25 @@ public:
     Ray screenPointToRay(Vec2 screenPoint) const;
     // Screen pixels (x, y) and the distance in front of the camera (z).
     Vec3 worldToScreenPoint(const Vec3& world) const;
+
+private:
+    // The last frustum and what it was made from. A copy of the camera starts without one: its
+    // object is another, with a pose version of its own.
+    struct FrustumCache {
+        FrustumCache() = default;
+        FrustumCache(const FrustumCache&) {}
+        FrustumCache& operator=(const FrustumCache&) {
+            valid = false;
+            return *this;
+        }
+        bool valid = false;
+        bool orthographic = false;
+        uint32_t poseVersion = 0;
+        float fieldOfView = 0, nearClip = 0, farClip = 0, orthographicSize = 0, aspect = 0;
+        Frustum frustum;
+    };
+    mutable FrustumCache frustumCache_;
+    Frustum computeFrustum() const;
 };
 
 }  // namespace hr

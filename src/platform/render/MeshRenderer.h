@@ -18,7 +18,7 @@ struct MeshLod {
 
 // Draws a mesh with one material per sub-mesh. All copies of one mesh are drawn in one instanced
 // call whatever their colours; far or small ones may take a simpler mesh (see lods).
-class MeshRenderer : public Behaviour<MeshRenderer, Renderer> {
+class MeshRenderer final : public Behaviour<MeshRenderer, Renderer> {
 public:
     // One white material to start with. Filled in the constructor: GCC 12 misreads a braced default
     // member initialiser of a vector here as possibly uninitialised in optimised builds.

@@ -8,7 +8,7 @@
 
 namespace hr {
 
-class ParticleEmitter : public Behaviour<ParticleEmitter> {
+class ParticleEmitter final : public Behaviour<ParticleEmitter> {
 public:
     int count = 12;
     float speed = 3.0f;     // initial speed, units per second

@@ -53,7 +53,9 @@ void RenderWorld::addRenderer(Renderer& r) {
     seen_.push_back(r.visible_ ? 1 : 0);
     listens_.push_back(r.gameObject().hasVisibilityListeners() ? 1 : 0);
     bounds_.emplace_back();
-    watchedStale_ = true;
+    // The watched list changes only for a renderer that is followed from the start (its object
+    // already listens), and then only rarely: effects and scenery made every frame leave it be.
+    if (listens_.back() && (live_.back() || seen_.back())) watchedStale_ = true;
     liveStale_ = true;
 }
 
@@ -115,15 +117,30 @@ void RenderWorld::setRendererActive(Renderer& r, bool active) {
     live_[size_t(r.renderSlot)] = active ? 1 : 0;
     // A switched-off object is not read for a while, and its pose version may come round again.
     if (!active) bounds_[size_t(r.renderSlot)].valid = false;
-    if (listens_[size_t(r.renderSlot)]) watchedStale_ = true;
+    // A listening renderer switched on joins the watched list; one switched off stays on it until
+    // it is no longer seen either (updateSlot drops it then).
+    if (active && listens_[size_t(r.renderSlot)]) watch(uint32_t(r.renderSlot));
     liveStale_ = true;
+}
+
+void RenderWorld::watch(uint32_t slot) {
+    if (watchedStale_) return;
+    // During the pass the list being walked is left alone, as before: the rebuild after it
+    // picks the slot up, and the pass reaches it only if a callback made it.
+    if (updating_) {
+        watchedStale_ = true;
+        return;
+    }
+    auto it = std::lower_bound(watched_.begin(), watched_.end(), slot);
+    if (it == watched_.end() || *it != slot) watched_.insert(it, slot);
 }
 
 void RenderWorld::removeRenderer(Renderer& r) {
     if (hasSlot(r)) {
         renderers_[r.renderSlot] = nullptr;
         ++nullRenderers_;
-        watchedStale_ = true;
+        // A removed slot left in the watched list reads as null and is passed over; it goes
+        // when the slots are compacted.
         liveStale_ = true;
     }
     r.renderSlot = -1;
@@ -172,18 +189,29 @@ void RenderWorld::updateVisibility() {
     if (watchedStale_) {
         watched_.clear();
         for (uint32_t i = 0; i < renderers_.size(); ++i)
-            if (listens_[i] && (live_[i] || seen_[i]) && renderers_[i]) watched_.push_back(i);
+            if (isWatched(i)) watched_.push_back(i);
         watchedStale_ = false;
+        droppedOut_ = false;
     }
+    // A renderer is seen when any camera sees it, so the views need no drawing order.
     views_.clear();
-    for (Camera* c : activeCameras()) views_.push_back({c->frustum(), c->cullingMask});
+    for (Camera* c : cameras_)
+        if (c->isActiveAndEnabled()) views_.push_back({c->frustum(), c->cullingMask});
 
     // A visibility callback may add or remove renderers, which only marks the list stale:
     // removed ones read as null, added ones are looked at after the list.
+    updating_ = true;
     const size_t known = renderers_.size();
     for (size_t k = 0; k < watched_.size(); ++k) updateSlot(watched_[k]);
     for (size_t i = known; i < renderers_.size(); ++i) updateSlot(i);
+    updating_ = false;
+    // Those that are neither seen nor active any more leave the list; the list is short, so
+    // this costs nothing next to a walk over every renderer.
+    if (droppedOut_ && !watchedStale_) std::erase_if(watched_, [this](uint32_t i) { return !isWatched(i); });
+    droppedOut_ = false;
 }
+
+bool RenderWorld::isWatched(size_t i) const { return listens_[i] && (live_[i] || seen_[i]) && renderers_[i]; }
 
 void RenderWorld::updateSlot(size_t i) {
     Renderer* r = renderers_[i];
@@ -192,8 +220,8 @@ void RenderWorld::updateSlot(size_t i) {
     if (seen == r->visible_) return;
     r->visible_ = seen;
     seen_[i] = seen ? 1 : 0;
-    // One that is no longer seen nor active drops out of the watched list.
-    if (!seen && !live_[i]) watchedStale_ = true;
+    // One that is no longer seen nor active drops out of the watched list after the pass.
+    if (!seen && !live_[i]) droppedOut_ = true;
     GameObject& obj = r->gameObject();
     // An object that went inactive still hears that it is no longer seen.
     for (size_t k = 0; k < obj.components().size(); ++k) {

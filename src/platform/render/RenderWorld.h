@@ -69,11 +69,17 @@ private:
     // slot order; the thousands of pooled and unheard renderers are not even read.
     std::vector<uint32_t> watched_;
     bool watchedStale_ = true;
+    bool updating_ = false;    // the visibility pass is walking watched_
+    bool droppedOut_ = false;  // a watched slot stopped qualifying during the pass
     std::vector<uint32_t> liveList_;
     bool liveStale_ = true;
     std::vector<VisibilityView> views_;  // the cameras of the last pass
 
     void updateSlot(size_t i);
+    // Listening, and active or still marked seen, and not removed: the slots the pass follows.
+    bool isWatched(size_t i) const;
+    // Adds the slot to the watched list, in slot order.
+    void watch(uint32_t slot);
     bool seenNow(const Renderer& r);
     bool hasSlot(const Renderer& r) const;
 };

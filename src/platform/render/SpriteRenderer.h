@@ -7,7 +7,7 @@ namespace hr {
 
 // A flat image in the object's x-y plane, `size` world units wide and high, tinted by `color`.
 // No sprite draws nothing.
-class SpriteRenderer : public Behaviour<SpriteRenderer, Renderer> {
+class SpriteRenderer final : public Behaviour<SpriteRenderer, Renderer> {
 public:
     SpriteId sprite = 0;
     Color color = Color::white();

@@ -24,7 +24,7 @@ public:
 };
 
 // Text drawn in the object's x-y plane; `characterSize` is the height of one line in world units.
-class TextMesh : public Behaviour<TextMesh, TextRenderer> {
+class TextMesh final : public Behaviour<TextMesh, TextRenderer> {
 public:
     RenderKind kind() const override { return RenderKind::TextMesh; }
 };

@@ -157,6 +157,48 @@ TEST(TransformTest, ChildPoseIsReadAfreshAfterEveryChangeAbove) {
     expectNear(child.position(), {0, 0, 3});  // the original stays where it was
 }
 
+TEST(TransformTest, ChildrenOfARootAtTheOriginFollowItAwayFromItAndUnderParents) {
+    // Under a root at the origin, unturned and unscaled, a child's world pose is read as its local
+    // one; every way the holder stops (or starts) being such a root must show in the child.
+    World w;
+    GameObject& holder = w.create("holder");
+    GameObject& child = w.create("child", holder.ref());
+    child.setLocalPosition({1, 0, 0});
+    expectNear(child.position(), {1, 0, 0});
+    holder.setPosition({5, 0, 0});
+    expectNear(child.position(), {6, 0, 0});
+    holder.setPosition({0, 0, 0});
+    expectNear(child.position(), {1, 0, 0});
+    holder.setLocalScale({2, 2, 2});
+    expectNear(child.position(), {2, 0, 0});
+    holder.setLocalScale({1, 1, 1});
+    holder.setRotation(Quat::euler(0, 90, 0));
+    expectNear(child.position(), {0, 0, -1});
+    holder.setRotation(Quat::identity());
+    child.setPositionAndRotation({3, 0, 0}, Quat::identity());
+    expectNear(child.localPosition(), {3, 0, 0});
+
+    GameObject& outer = w.create("outer");
+    outer.setPosition({0, 0, 3});
+    holder.setParent(outer.ref(), false);  // still at the origin of its own frame, but not a root
+    expectNear(child.position(), {3, 0, 3});
+    child.setPositionAndRotation({3, 0, 0}, Quat::identity());
+    expectNear(child.localPosition(), {3, 0, -3});
+    holder.setParent({}, false);
+    expectNear(child.position(), {3, 0, -3});
+
+    GameObject& inner = w.create("inner", outer.ref());  // made under a parent
+    GameObject& grandchild = w.create("grandchild", inner.ref());
+    expectNear(grandchild.position(), {0, 0, 3});
+
+    ObjectRef holderCopy = w.instantiate(holder.ref(), {4, 0, 0}, Quat::identity());
+    expectNear(holderCopy->findChild("child")->position(), {7, 0, -3});
+    ObjectRef outerCopy = w.instantiate(outer.ref(), {0, 0, -2}, Quat::identity());
+    GameObject* innerCopy = outerCopy->findChild("inner").get();
+    ASSERT_NE(innerCopy, nullptr);
+    expectNear(innerCopy->findChild("grandchild")->position(), {0, 0, -2});
+}
+
 TEST(TransformTest, ParentingRefusesCycles) {
     World w;
     GameObject& a = w.create("A");

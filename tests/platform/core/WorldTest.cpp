@@ -1,6 +1,7 @@
 // The engine contract: look-ups, removal timing, messages, templates, scenes and the frame order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -264,6 +265,31 @@ TEST_F(WorldTest, TemplateCopyRemapsReferencesCopiedByAssignment) {
     EXPECT_EQ(harness.spares.front(), back.ref());
 }
 
+TEST_F(WorldTest, TemplateCopyRemapsReferencesWhateverOrderTheTreeWasMadeIn) {
+    // Parts made before their holder and hung under it in another order: the tree's walk meets
+    // them in neither the order they were made nor the reverse.
+    std::vector<GameObject*> parts;
+    for (const char* name : {"A", "B", "C", "D", "E"}) parts.push_back(&world.create(name));
+    GameObject& tpl = world.createTemplate("Rig");
+    for (int i : {3, 0, 4}) parts[size_t(i)]->setParent(tpl.ref(), false);
+    parts[1]->setParent(parts[4]->ref(), false);
+    parts[2]->setParent(parts[3]->ref(), false);
+    Harness& harness = tpl.add<Harness>();
+    harness.links = {parts[2]->ref(), {parts[1]->ref(), parts[4]->ref()}, parts[0]->ref()};
+    harness.spares = {parts[3]->ref(), tpl.ref()};
+
+    ObjectRef copy = world.instantiate(tpl.ref());
+    ASSERT_TRUE(copy);
+    const Harness* copied = copy->get<Harness>();
+    ASSERT_NE(copied, nullptr);
+    ObjectRef d = copy->findChild("D"), e = copy->findChild("E");
+    EXPECT_EQ(copied->links.lead, d->findChild("C"));
+    EXPECT_EQ(copied->links.wheels[0], e->findChild("B"));
+    EXPECT_EQ(copied->links.wheels[1], e);
+    EXPECT_EQ(copied->links.outside, copy->findChild("A"));
+    EXPECT_EQ(copied->spares, (std::vector<ObjectRef>{d, copy}));
+}
+
 TEST_F(WorldTest, CopyOfAnInactiveObjectWakesWhenActivated) {
     GameObject& tpl = world.createTemplate("Pooled");
     tpl.add<Probe>();
@@ -443,6 +469,43 @@ TEST_F(WorldTest, ObjectsSwitchedDuringTheWalkRunOrNotInThatSameFrame) {
     journal.clear();
     world.tick(0.016f);
     EXPECT_EQ(count("Pet5.Update"), 1);
+}
+
+TEST_F(WorldTest, AFewActiveAmongHundredsOfPooledRunInOrderAlsoAfterTheSlotsAreCompacted) {
+    // The walk skips runs of switched-off slots many at a time; the members that stay on sit at
+    // the edges of those runs, and removing most of the pool packs the slots anew.
+    std::vector<GameObject*> pool;
+    for (int i = 0; i < 700; ++i) {
+        GameObject& o = world.create("Pet" + std::to_string(i));
+        o.add<Probe>();
+        pool.push_back(&o);
+    }
+    world.tick(0.016f);  // every probe starts
+    const std::vector<int> kept = {0, 63, 64, 127, 128, 191, 500, 699};
+    auto isKept = [&](int i) { return std::find(kept.begin(), kept.end(), i) != kept.end(); };
+    for (int i = 0; i < 700; ++i)
+        if (!isKept(i)) pool[size_t(i)]->setActive(false);
+    auto updatesOfAFrame = [&] {
+        journal.clear();
+        world.tick(0.016f);
+        std::vector<std::string> updates;
+        for (const std::string& e : journal)
+            if (e.ends_with(".Update")) updates.push_back(e);
+        return updates;
+    };
+    std::vector<std::string> expected;
+    for (int i : kept) expected.push_back("Pet" + std::to_string(i) + ".Update");
+    EXPECT_EQ(updatesOfAFrame(), expected);
+
+    pool[65]->setActive(true);
+    expected.insert(expected.begin() + 3, "Pet65.Update");
+    EXPECT_EQ(updatesOfAFrame(), expected);
+
+    for (int i = 200; i < 500; ++i) world.destroy(pool[size_t(i)]->ref());  // enough to compact
+    world.tick(0.016f);
+    pool[550]->setActive(true);  // past the removed ones
+    expected.insert(expected.end() - 1, "Pet550.Update");
+    EXPECT_EQ(updatesOfAFrame(), expected);
 }
 
 // Switches other components off, then on, from its Update, as a crowd does with its pets' hops.

@@ -1,6 +1,8 @@
 // Cameras, frusta, screen rays and the became-visible / became-invisible callbacks.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -135,6 +137,112 @@ TEST_F(VisibilityTest, RenderersWithoutListenersAnswerAndLateListenersStartFromT
     quiet.setPosition({0, 0, 10});
     world.tick(0.016f);
     EXPECT_TRUE(quietRenderer.isVisible());
+}
+
+// The pass follows a short list of listening renderers while effects and scenery renderers are
+// made and removed all the time (and their slots compacted): a listener switched off and on, or
+// one made after the list was built, must still be heard.
+TEST_F(VisibilityTest, ListenersStayFollowedWhileOtherRenderersComeAndGo) {
+    std::vector<ObjectRef> effects;
+    auto churn = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            for (const ObjectRef& e : effects) world.destroy(e);
+            effects.clear();
+            for (int k = 0; k < 10; ++k) {
+                GameObject& e = world.create("Effect");
+                e.add<MeshRenderer>().setMesh(MeshLibrary::cube());
+                e.setPosition({0, 0, 10});
+                effects.push_back(e.ref());
+            }
+            world.tick(0.016f);
+        }
+    };
+    boxRef->setPosition({0, 0, 10});
+    churn(2);
+    ASSERT_EQ(probe->shown, 1);
+
+    boxRef->setActive(false);
+    churn(3);
+    EXPECT_EQ(probe->hidden, 1);
+    boxRef->setActive(true);
+    churn(20);  // enough removed slots for the renderers to be compacted
+    EXPECT_EQ(probe->shown, 2);
+    boxRef->setPosition({0, 0, -10});
+    churn(1);
+    EXPECT_EQ(probe->hidden, 2);
+
+    GameObject& later = world.create("Later");
+    later.add<MeshRenderer>().setMesh(MeshLibrary::cube());
+    SightProbe& laterProbe = later.add<SightProbe>();
+    later.setPosition({0, 0, -10});
+    later.setActive(false);
+    churn(2);
+    later.setPosition({0, 0, 10});
+    later.setActive(true);
+    churn(1);
+    EXPECT_EQ(laterProbe.shown, 1);
+    world.destroy(later.ref());
+    churn(1);
+    EXPECT_EQ(probe->shown, 2);
+    EXPECT_EQ(probe->hidden, 2);
+}
+
+// A camera's frustum is kept between passes; every change that moves or reshapes the view must
+// show in what the next pass sees.
+TEST(CameraFrustumTest, FollowsThePoseTheSettingsAndTheScreen) {
+    struct Case {
+        const char* name;
+        Vec3 box;  // in view before the change, out of it after
+        void (*change)(World&, Camera&);
+    };
+    const Case cases[] = {
+        {"moved past the box",
+         {0, 0, 10},
+         [](World&, Camera& c) {
+             c.gameObject().setPosition({0, 0, 20});
+         }},
+        {"turned away",
+         {0, 0, 10},
+         [](World&, Camera& c) { c.gameObject().setRotation(Quat::euler(0, 180, 0)); }},
+        {"its holder moved",
+         {0, 0, 10},
+         [](World&, Camera& c) {
+             c.gameObject().parentObject()->setPosition({0, 50, 0});
+         }},
+        {"far plane nearer", {0, 0, 10}, [](World&, Camera& c) { c.farClip = 5; }},
+        {"near plane further", {0, 0, 10}, [](World&, Camera& c) { c.nearClip = 20; }},
+        {"narrower view", {0, 4, 10}, [](World&, Camera& c) { c.fieldOfView = 30; }},
+        {"orthographic",
+         {0, 4, 10},
+         [](World&, Camera& c) {
+             c.orthographic = true;
+             c.orthographicSize = 1;
+         }},
+        {"narrower screen",
+         {6, 0, 10},
+         [](World& w, Camera&) {
+             w.input().setScreenSize({540, 960});
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        World world;
+        world.input().setScreenSize({960, 540});
+        GameObject& holder = world.create("Holder");
+        GameObject& cam = world.create("Camera", holder.ref());
+        Camera& camera = cam.add<Camera>();
+        camera.farClip = 100;
+        GameObject& box = world.create("Box");
+        auto& renderer = box.add<MeshRenderer>();
+        renderer.setMesh(MeshLibrary::cube());
+        box.setPosition(k.box);
+        world.tick(0.016f);
+        world.tick(0.016f);
+        ASSERT_TRUE(renderer.isVisible());
+        k.change(world, camera);
+        world.tick(0.016f);
+        EXPECT_FALSE(renderer.isVisible());
+    }
 }
 
 TEST_F(VisibilityTest, CullingMaskHidesOtherLayers) {
