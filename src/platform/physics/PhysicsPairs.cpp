@@ -27,31 +27,43 @@ void sortByKey(TouchPair* first, TouchPair* last) {
 }  // namespace
 
 // The pairs come in buffers, each filled by one job and taken in order: the settled pairs, the
-// corner grid's cells in runs of kCellsPerJob (shared out among the worker threads), then the
-// wide, moving-settled and oversized pairs. The push-apart walks the buffers in that order, so it
-// is the same for any number of threads.
+// corner grid's cells in runs of kCellsPerJob, the wide pairs, the moving-settled look-ups in runs
+// of kLookupsPerJob, then the oversized pairs. Every job only reads the step's readings, so they
+// are all shared out among the worker threads at once; the push-apart walks the buffers in that
+// order, so it is the same for any number of threads.
 void PhysicsWorld::Impl::findPairs() {
     const std::vector<CornerGrid::Cell>& cells = smallGrid.cells();
     const size_t cornerJobs = (cells.size() + kCellsPerJob - 1) / kCellsPerJob;
-    usedBuffers = cornerJobs + 2;
+    const size_t lookups = movingSettledLookups();
+    const size_t lookupJobs = (lookups + kLookupsPerJob - 1) / kLookupsPerJob;
+    // Buffers: 0 settled, then corner jobs, wide, look-up jobs, oversized.
+    const size_t wide = 1 + cornerJobs, firstLookup = wide + 1, last = firstLookup + lookupJobs;
+    usedBuffers = last + 1;
     if (pairBuffers.size() < usedBuffers) pairBuffers.resize(usedBuffers);
     for (size_t k = 1; k < usedBuffers; ++k) pairBuffers[k].clear();
-    recordSettledPairs(pairBuffers[0]);
-    workersFor(activeCount).run(cornerJobs, [&](size_t job) {
-        PairBuffer& out = pairBuffers[1 + job];
-        const size_t from = job * kCellsPerJob, to = std::min(cells.size(), from + kCellsPerJob);
-        smallGrid.forEachOverlappingPair(from, to,
-                                         [&](uint32_t a, uint32_t b) { considerSpheres(a, b, out); });
-    });
-    PairBuffer& last = pairBuffers[usedBuffers - 1];
-    findWidePairs(last);
-    findMovingSettledPairs(last);
-    for (uint32_t i : oversized)
-        for (uint32_t j : activeSlots) {
-            // Two large shapes meet once, from the older one's side.
-            if (j == i || ((state[j].flags & kOversized) && j < i) || !boundsOverlap(i, j)) continue;
-            consider(std::min(i, j), std::max(i, j), last);
+    if (settledHeardChanged.exchange(false, std::memory_order_relaxed)) settledBufferValid = false;
+    // Job 0 records the settled pairs when they must be recorded again; the rest follow the
+    // buffers' order.
+    const size_t skip = settledBufferValid ? 1 : 0;
+    workersFor(activeCount).run(usedBuffers - skip, [&](size_t job) {
+        const size_t buffer = job + skip;
+        PairBuffer& out = pairBuffers[buffer];
+        if (buffer == 0) {
+            recordSettledPairs(out);
+        } else if (buffer < wide) {
+            const size_t from = (buffer - 1) * kCellsPerJob, to = std::min(cells.size(), from + kCellsPerJob);
+            smallGrid.forEachOverlappingPair(from, to,
+                                             [&](uint32_t a, uint32_t b) { considerSpheres(a, b, out); });
+        } else if (buffer == wide) {
+            findWidePairs(out);
+        } else if (buffer < last) {
+            const size_t from = (buffer - firstLookup) * kLookupsPerJob;
+            findMovingSettledPairs(from, std::min(lookups, from + kLookupsPerJob), out);
+        } else {
+            findOversizedPairs(out);
         }
+    });
+    settledBufferValid = true;
 
     contacts.clear();
     triggers.clear();
@@ -73,15 +85,12 @@ void PhysicsWorld::Impl::findPairs() {
 // The settled pairs whose both sides are still settled, recorded as any pair is; what was
 // recorded holds while no member left, no body was renumbered and no member's listeners changed.
 void PhysicsWorld::Impl::recordSettledPairs(PairBuffer& out) {
-    if (settledHeardChanged.exchange(false, std::memory_order_relaxed)) settledBufferValid = false;
-    if (settledBufferValid) return;
     out.clear();
     for (const SettledPair& p : settledPairs)
         if (settled[p.a] && settled[p.b]) {
             ++out.candidates;
             record(p.a, p.b, p.overlap, out);
         }
-    settledBufferValid = true;
 }
 
 // Footprints wider than a cell meet each other through their own grid and the narrow ones by
@@ -100,14 +109,25 @@ void PhysicsWorld::Impl::findWidePairs(PairBuffer& out) {
 }
 
 // The fewer side looks up the other: each moving footprint the settled ones it overlaps, or
-// each settled one the moving ones.
-void PhysicsWorld::Impl::findMovingSettledPairs(PairBuffer& out) {
-    if (settledCount == 0) return;
+// each settled one the moving ones. A look-up is one collider of that side: the settled slots,
+// or the small movers and then the wide ones.
+bool PhysicsWorld::Impl::lookUpFromSettled() const {
+    return settledCount <= smallMovers.size() + wideMovers.size();
+}
+
+size_t PhysicsWorld::Impl::movingSettledLookups() const {
+    if (settledCount == 0) return 0;
+    return lookUpFromSettled() ? settledSlots.size() : smallMovers.size() + wideMovers.size();
+}
+
+// The look-ups [from, to) of movingSettledLookups().
+void PhysicsWorld::Impl::findMovingSettledPairs(size_t from, size_t to, PairBuffer& out) {
     auto meet = [&](uint32_t m, uint32_t r) {
         if (overlapInY(m, r)) consider(std::min(m, r), std::max(m, r), out);
     };
-    if (settledCount <= smallMovers.size() + wideMovers.size()) {
-        for (uint32_t r : settledSlots) {
+    if (lookUpFromSettled()) {
+        for (size_t k = from; k < to; ++k) {
+            const uint32_t r = settledSlots[k];
             if (!settled[r]) continue;
             const Aabb& b = bounds[r];
             smallGrid.forEachOverlapping(b.lo.x, b.lo.z, b.hi.x, b.hi.z, [&](uint32_t m) { meet(m, r); });
@@ -116,14 +136,23 @@ void PhysicsWorld::Impl::findMovingSettledPairs(PairBuffer& out) {
         }
         return;
     }
-    auto lookUp = [&](uint32_t m) {
+    for (size_t k = from; k < to; ++k) {
+        const uint32_t m = k < smallMovers.size() ? smallMovers[k] : wideMovers[k - smallMovers.size()];
         const Aabb& b = bounds[m];
         settledGrid.forEachOverlapping(b.lo.x, b.lo.z, b.hi.x, b.hi.z, [&](const HashGrid::Entry& r) {
             if (settled[r.slot]) meet(m, r.slot);
         });
-    };
-    for (uint32_t m : smallMovers) lookUp(m);
-    for (uint32_t m : wideMovers) lookUp(m);
+    }
+}
+
+// Colliders too large for the grids against every active one.
+void PhysicsWorld::Impl::findOversizedPairs(PairBuffer& out) {
+    for (uint32_t i : oversized)
+        for (uint32_t j : activeSlots) {
+            // Two large shapes meet once, from the older one's side.
+            if (j == i || ((state[j].flags & kOversized) && j < i) || !boundsOverlap(i, j)) continue;
+            consider(std::min(i, j), std::max(i, j), out);
+        }
 }
 
 void PhysicsWorld::Impl::consider(uint32_t i, uint32_t j, PairBuffer& out) {
