@@ -404,11 +404,40 @@ void PhysicsWorld::Impl::solvePair(const SolverPair& p) {
 }
 
 void PhysicsWorld::Impl::writeBack() {
-    for (uint32_t b : readBodySlots) {
-        GameObject* o = bodyObject[b];
-        if (o && bodyHot[b].invMass > 0 && bodyHot[b].position != bodyStart[b])
-            o->setPosition(bodyHot[b].position);
-    }
+    WorkerPool& pool = workersFor(activeCount);
+    if (pool.threads() > 0) return writeBackShared(pool);
+    for (uint32_t b : readBodySlots) writeBody(b);
+}
+
+void PhysicsWorld::Impl::writeBody(uint32_t b) {
+    GameObject* o = bodyObject[b];
+    if (o && bodyHot[b].invMass > 0 && bodyHot[b].position != bodyStart[b])
+        o->setPosition(bodyHot[b].position);
+}
+
+// Setting the position of a root object without children reads and writes that object alone, so
+// such bodies (a field of pets) are written back by jobs side by side. The others, whose setting
+// reads a parent or is read by a child's, follow on this thread in their order.
+void PhysicsWorld::Impl::writeBackShared(WorkerPool& pool) {
+    auto alone = [](const GameObject& o) { return !o.parentObject() && !o.hasChildren(); };
+    std::atomic<bool> others{false};
+    const size_t jobs = (readBodySlots.size() + kCollidersPerJob - 1) / kCollidersPerJob;
+    pool.run(jobs, [&](size_t job) {
+        const size_t from = job * kCollidersPerJob,
+                     to = std::min(readBodySlots.size(), from + kCollidersPerJob);
+        bool skipped = false;
+        for (size_t k = from; k < to; ++k) {
+            const uint32_t b = readBodySlots[k];
+            if (const GameObject* o = bodyObject[b]; o && !alone(*o))
+                skipped = true;
+            else
+                writeBody(b);
+        }
+        if (skipped) others.store(true, std::memory_order_relaxed);
+    });
+    if (!others.load(std::memory_order_relaxed)) return;
+    for (uint32_t b : readBodySlots)
+        if (const GameObject* o = bodyObject[b]; o && !alone(*o)) writeBody(b);
 }
 
 }  // namespace hr

@@ -321,7 +321,9 @@ struct PhysicsWorld::Impl {
     void sync();
     inline void beginBodies();
     inline void readBody(uint32_t b);
+    inline bool fillBody(uint32_t b);
     inline void readUnreadBodies();
+    inline void readBodiesShared(WorkerPool& pool);
     inline void readColliders();
     inline void readAllShared(WorkerPool& pool);
     inline size_t takeIn(uint32_t i, bool reused);
@@ -358,6 +360,8 @@ struct PhysicsWorld::Impl {
     void recordSettledPairs(physics::PairBuffer& out);
     void solve();
     void writeBack();
+    inline void writeBody(uint32_t b);
+    inline void writeBackShared(WorkerPool& pool);
     inline bool lookUpFromSettled() const;
     inline size_t movingSettledLookups() const;
     inline void findMovingSettledPairs(size_t from, size_t to, physics::PairBuffer& out);
