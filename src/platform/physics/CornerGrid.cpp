@@ -21,12 +21,14 @@ void CornerGrid::setCellSize(float size) {
 void CornerGrid::begin() {
     raw_.clear();
     widths_.clear();
+    narrowest_ = std::numeric_limits<float>::max();
+    widestAsked_ = std::numeric_limits<float>::lowest();
     widest_ = 0;
 }
 
 void CornerGrid::finish() {
     learnTypicalWidth();
-    items_.clear();
+    count_ = 0;
     cells_.clear();
     rowStart_.clear();
     minX_ = minZ_ = std::numeric_limits<float>::max();
@@ -70,11 +72,17 @@ void CornerGrid::listRows(int32_t z0, uint32_t height) {
 void CornerGrid::learnTypicalWidth() {
     widestTaken_ = maxCell_ * kWidest;
     if (!widths_.empty()) {
-        auto mid = widths_.begin() + std::ptrdiff_t(widths_.size() / 2);
-        std::nth_element(widths_.begin(), mid, widths_.end());
-        widestTaken_ = std::min(widestTaken_, *mid * kWiderThanTypical);
+        float median = narrowest_;
+        if (narrowest_ != widestAsked_) {
+            auto mid = widths_.begin() + std::ptrdiff_t(widths_.size() / 2);
+            std::nth_element(widths_.begin(), mid, widths_.end());
+            median = *mid;
+        }
+        widestTaken_ = std::min(widestTaken_, median * kWiderThanTypical);
     }
     widths_.clear();
+    narrowest_ = std::numeric_limits<float>::max();
+    widestAsked_ = std::numeric_limits<float>::lowest();
 }
 
 // Two stable counting sorts of the footprints' numbers, by column and then by row, leave them in
@@ -104,10 +112,20 @@ void CornerGrid::sortSparse() {
 
 // The footprints in sorted order become the items, and each run of one cell a cell.
 void CornerGrid::listCells() {
-    items_.resize(raw_.size());
+    count_ = uint32_t(raw_.size());
+    Columns& c = columns_;
+    for (std::vector<float>* v : {&c.minX, &c.minZ, &c.maxX, &c.maxZ, &c.minY, &c.maxY})
+        v->resize(count_ + kPadding);
+    c.slot.resize(count_ + kPadding);
     for (uint32_t k = 0; k < order_.size(); ++k) {
         const Raw& r = raw_[order_[k]];
-        items_[k] = r.item;
+        c.minX[k] = r.item.minX;
+        c.minZ[k] = r.item.minZ;
+        c.maxX[k] = r.item.maxX;
+        c.maxZ[k] = r.item.maxZ;
+        c.minY[k] = r.item.minY;
+        c.maxY[k] = r.item.maxY;
+        c.slot[k] = r.item.slot;
         if (cells_.empty() || cells_.back().cz != r.cz || cells_.back().cx != r.cx)
             cells_.push_back({r.cz, r.cx, k, k});
         cells_.back().end = k + 1;
