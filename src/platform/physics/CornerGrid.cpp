@@ -21,8 +21,6 @@ void CornerGrid::setCellSize(float size) {
 void CornerGrid::begin() {
     raw_.clear();
     widths_.clear();
-    narrowest_ = std::numeric_limits<float>::max();
-    widestAsked_ = std::numeric_limits<float>::lowest();
     widest_ = 0;
 }
 
@@ -72,17 +70,11 @@ void CornerGrid::listRows(int32_t z0, uint32_t height) {
 void CornerGrid::learnTypicalWidth() {
     widestTaken_ = maxCell_ * kWidest;
     if (!widths_.empty()) {
-        float median = narrowest_;
-        if (narrowest_ != widestAsked_) {
-            auto mid = widths_.begin() + std::ptrdiff_t(widths_.size() / 2);
-            std::nth_element(widths_.begin(), mid, widths_.end());
-            median = *mid;
-        }
-        widestTaken_ = std::min(widestTaken_, median * kWiderThanTypical);
+        auto mid = widths_.begin() + std::ptrdiff_t(widths_.size() / 2);
+        std::nth_element(widths_.begin(), mid, widths_.end());
+        widestTaken_ = std::min(widestTaken_, *mid * kWiderThanTypical);
     }
     widths_.clear();
-    narrowest_ = std::numeric_limits<float>::max();
-    widestAsked_ = std::numeric_limits<float>::lowest();
 }
 
 // Two stable counting sorts of the footprints' numbers, by column and then by row, leave them in

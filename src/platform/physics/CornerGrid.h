@@ -52,11 +52,7 @@ public:
     bool fits(float minX, float minZ, float maxX, float maxZ) {
         constexpr float kReach = 4000.0f;  // largest cells from the origin
         const float width = std::max(maxX - minX, maxZ - minZ);
-        if (width <= maxCell_ * kWidest) {
-            widths_.push_back(width);
-            narrowest_ = std::min(narrowest_, width);
-            widestAsked_ = std::max(widestAsked_, width);
-        }
+        if (width <= maxCell_ * kWidest) widths_.push_back(width);
         return width <= widestTaken_ &&
                std::max(std::max(-minX, maxX), std::max(-minZ, maxZ)) * invMaxCell_ < kReach;
     }
@@ -152,9 +148,6 @@ private:
     float widest_ = 0;
     float widestTaken_ = 2.0f * kWidest;
     std::vector<float> widths_;
-    // The extremes of widths_: when they are equal (a crowd of one kind), so is the median.
-    float narrowest_ = std::numeric_limits<float>::max();
-    float widestAsked_ = std::numeric_limits<float>::lowest();
     struct Raw {
         int32_t cz, cx;
         Item item;
