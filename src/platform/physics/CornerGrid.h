@@ -57,6 +57,7 @@ public:
                std::max(std::max(-minX, maxX), std::max(-minZ, maxZ)) * invMaxCell_ < kReach;
     }
 
+    // Starts a new filing; the typical width of the last one is worked out first if it still waits.
     void begin();
     // Footprints that fit, in increasing slot order.
     void add(uint32_t slot, float minX, float minY, float minZ, float maxX, float maxY, float maxZ) {
@@ -64,6 +65,10 @@ public:
         widest_ = std::max(widest_, std::max(maxX - minX, maxZ - minZ));
     }
     void finish();
+    // Works out, from the widths asked about in the last filing, what the next one takes. It waits
+    // from finish() to here or to the next begin(), so a caller may do it while others walk the
+    // grid: it touches nothing a walk or a look-up reads.
+    void learnTypicalWidth();
 
     // Calls f(a, b) once for every two footprints whose boxes overlap (height included), with
     // a < b. Pairs come footprint
@@ -139,7 +144,6 @@ private:
     void sortSparse();
     void listCells();
     void listRows(int32_t z0, uint32_t height);
-    void learnTypicalWidth();
 
     float maxCell_ = 2.0f;
     float invMaxCell_ = 0.5f;
@@ -148,6 +152,7 @@ private:
     float widest_ = 0;
     float widestTaken_ = 2.0f * kWidest;
     std::vector<float> widths_;
+    bool widthsWaiting_ = false;  // finish() has come, learnTypicalWidth() not yet
     struct Raw {
         int32_t cz, cx;
         Item item;

@@ -43,10 +43,11 @@ void PhysicsWorld::Impl::findPairs() {
     for (size_t k = 1; k < usedBuffers; ++k) pairBuffers[k].clear();
     if (settledHeardChanged.exchange(false, std::memory_order_relaxed)) settledBufferValid = false;
     // Job 0 records the settled pairs when they must be recorded again; the rest follow the
-    // buffers' order.
+    // buffers' order, and one more works out the corner grid's next typical width.
     const size_t skip = settledBufferValid ? 1 : 0;
-    workersFor(activeCount).run(usedBuffers - skip, [&](size_t job) {
+    workersFor(activeCount).run(usedBuffers - skip + 1, [&](size_t job) {
         const size_t buffer = job + skip;
+        if (buffer == usedBuffers) return smallGrid.learnTypicalWidth();
         PairBuffer& out = pairBuffers[buffer];
         if (buffer == 0) {
             recordSettledPairs(out);
