@@ -88,14 +88,24 @@ void PhysicsWorld::Impl::readUnreadBodies() {
 // lists them.
 void PhysicsWorld::Impl::readBodiesShared(WorkerPool& pool) {
     const size_t jobs = (liveBodies.size() + kCollidersPerJob - 1) / kCollidersPerJob;
+    std::atomic<size_t> filled{0};
     pool.run(jobs, [&](size_t job) {
         const size_t from = job * kCollidersPerJob, to = std::min(liveBodies.size(), from + kCollidersPerJob);
+        size_t count = 0;
         for (size_t k = from; k < to; ++k) {
             const uint32_t slot = liveBodies[k];
             const Rigidbody* rb = bodies[slot];
-            if (bodyLive[slot] && rb && rb->gameObject().poseReadKeepsNothing()) fillBody(slot + 1);
+            if (bodyLive[slot] && rb && rb->gameObject().poseReadKeepsNothing()) count += fillBody(slot + 1);
         }
+        filled.fetch_add(count, std::memory_order_relaxed);
     });
+    // Every live body filled in (a field of pets): the list is the live one, without looking at
+    // what the jobs wrote.
+    if (filled.load(std::memory_order_relaxed) == liveBodies.size()) {
+        readBodySlots.resize(liveBodies.size());
+        for (size_t k = 0; k < liveBodies.size(); ++k) readBodySlots[k] = liveBodies[k] + 1;
+        return;
+    }
     for (uint32_t slot : liveBodies) {
         const uint32_t b = slot + 1;
         if (bodyReadStamp[b] != bodyStamp)
