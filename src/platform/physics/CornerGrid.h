@@ -8,8 +8,8 @@
 // The occupied cells are kept sorted row by row (z, then x), which turns the neighbour walk into
 // a merge of a row with the next and needs no hashing. The filed footprints are kept field by
 // field, so the pair walk tests four neighbours with one comparison per field. Within a cell,
-// footprints keep the order they were added in, and they must be added in increasing slot order. Capacity is
-// kept from step to step, so a steady state allocates nothing.
+// footprints keep the order they were added in, and they must be added in increasing slot order.
+// Capacity is kept from step to step, so a steady state allocates nothing.
 //
 // Footprints wider than the configured cell go to the HashGrid, which files a footprint in every
 // cell it covers.
