@@ -59,6 +59,8 @@ public:
     // The parent itself, for walks up the hierarchy: a parent always outlives its children.
     GameObject* parentObject() const { return parent_; }
     const std::vector<ObjectRef>& children() const { return children_; }
+    // Whether children() is not empty, read from the object's first cache line.
+    bool hasChildren() const { return hasChildren_; }
     // Attaches to `parent` (none detaches). With keepWorldPose the world position, rotation and
     // scale stay as they were; otherwise the local values are kept.
     void setParent(ObjectRef parent, bool keepWorldPose = true);

@@ -32,7 +32,8 @@ void WorkerPool::resize(int threads) {
     stopAll();
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = false;
-    for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { workerLoop(); });
+    blocks_ = std::vector<Block>(size_t(std::max(threads, 0)) + 1);
+    for (int i = 0; i < threads; ++i) workers_.emplace_back([this, i] { workerLoop(size_t(i) + 1); });
 }
 
 void WorkerPool::stopAll() {
@@ -53,13 +54,17 @@ void WorkerPool::runShared(size_t count, Trampoline call, void* context) {
         call_ = call;
         context_ = context;
         count_ = count;
-        next_.store(0, std::memory_order_relaxed);
+        const size_t participants = blocks_.size();
+        for (size_t p = 0; p < participants; ++p) {
+            blocks_[p].next.store(count * p / participants, std::memory_order_relaxed);
+            blocks_[p].end = count * (p + 1) / participants;
+        }
         finished_.store(0, std::memory_order_relaxed);
         ++batch_;
         batchSeen_.store(batch_, std::memory_order_release);
     }
     wake_.notify_all();
-    drain();
+    drain(0);
     // The last jobs are usually a few microseconds from done: wait for them awake.
     const auto until = std::chrono::steady_clock::now() + kLinger;
     while (finished_.load(std::memory_order_acquire) != count_ && std::chrono::steady_clock::now() < until)
@@ -69,19 +74,28 @@ void WorkerPool::runShared(size_t count, Trampoline call, void* context) {
     done_.wait(lock, [&] { return finished_.load(std::memory_order_acquire) == count_ && inside_ == 0; });
 }
 
-void WorkerPool::drain() {
-    for (;;) {
-        const size_t k = next_.fetch_add(1, std::memory_order_relaxed);
-        if (k >= count_) return;
-        call_(context_, k);
-        if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count_) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_.notify_all();
+void WorkerPool::drain(size_t participant) {
+    const size_t participants = blocks_.size();
+    for (size_t k = 0; k < participants; ++k)
+        while (runFrom((participant + k) % participants)) {
         }
-    }
 }
 
-void WorkerPool::workerLoop() {
+// Runs the next job of a block; false when the block has none left.
+bool WorkerPool::runFrom(size_t block) {
+    Block& b = blocks_[block];
+    if (b.next.load(std::memory_order_relaxed) >= b.end) return false;
+    const size_t k = b.next.fetch_add(1, std::memory_order_relaxed);
+    if (k >= b.end) return false;
+    call_(context_, k);
+    if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count_) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_.notify_all();
+    }
+    return true;
+}
+
+void WorkerPool::workerLoop(size_t participant) {
     uint64_t seen = 0;
     for (;;) {
         // A step hands out its batches a few tens of microseconds apart: a worker that just
@@ -97,7 +111,7 @@ void WorkerPool::workerLoop() {
             seen = batch_;
             ++inside_;
         }
-        drain();
+        drain(participant);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             --inside_;

@@ -27,7 +27,10 @@ public:
     void resize(int threads);
 
     // Runs job(k) for every k in [0, count) and returns when all have finished. Jobs may run in
-    // any order and at the same time; the caller takes its share.
+    // any order and at the same time; the caller takes its share. The jobs are dealt out in
+    // blocks of consecutive numbers, the caller's first: a step that numbers its work the same
+    // way every time then mostly finds its data in the cache of the core that last touched it.
+    // A thread that finishes its block takes jobs from the others'.
     template <class Job>
     void run(size_t count, Job&& job) {
         if (count == 0) return;
@@ -46,9 +49,11 @@ private:
     static constexpr std::chrono::microseconds kLinger{200};
     using Trampoline = void (*)(void*, size_t);
     void runShared(size_t count, Trampoline call, void* context);
-    void workerLoop();
-    // Claims and runs jobs of the current batch until none are left.
-    void drain();
+    void workerLoop(size_t participant);
+    // Claims and runs jobs of the current batch until none are left: those of its own block
+    // (the caller's is 0, worker i's is i + 1), then the others'.
+    void drain(size_t participant);
+    bool runFrom(size_t block);
     void stopAll();
 
     std::vector<std::thread> workers_;
@@ -60,7 +65,12 @@ private:
     Trampoline call_ = nullptr;
     void* context_ = nullptr;
     size_t count_ = 0;
-    std::atomic<size_t> next_{0};
+    // The next job of each block and where it ends, each on its own cache line.
+    struct alignas(64) Block {
+        std::atomic<size_t> next{0};
+        size_t end = 0;
+    };
+    std::vector<Block> blocks_;
     std::atomic<size_t> finished_{0};
     size_t inside_ = 0;  // workers still taking jobs of the current batch (under the mutex)
 };

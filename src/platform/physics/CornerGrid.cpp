@@ -13,20 +13,22 @@ constexpr uint64_t kMinCounts = 4096;
 
 void CornerGrid::setCellSize(float size) {
     if (!(size > 0) || !std::isfinite(size)) return;
+    learnTypicalWidth();  // from the last filing, under the cell it was filed with
     maxCell_ = cell_ = size;
     invMaxCell_ = invCell_ = 1.0f / size;
     widestTaken_ = size * kWidest;
 }
 
 void CornerGrid::begin() {
+    learnTypicalWidth();
     raw_.clear();
     widths_.clear();
     widest_ = 0;
 }
 
 void CornerGrid::finish() {
-    learnTypicalWidth();
-    items_.clear();
+    widthsWaiting_ = true;
+    count_ = 0;
     cells_.clear();
     rowStart_.clear();
     minX_ = minZ_ = std::numeric_limits<float>::max();
@@ -36,14 +38,19 @@ void CornerGrid::finish() {
     invCell_ = 1.0f / cell_;
     int32_t x0 = std::numeric_limits<int32_t>::max(), x1 = std::numeric_limits<int32_t>::min();
     int32_t z0 = x0, z1 = x1;
+    // Kept in locals while the footprints are written, which the compiler cannot tell apart from
+    // the members.
+    float minX = minX_, minZ = minZ_, maxX = maxX_, maxZ = maxZ_;
     for (Raw& r : raw_) {
-        r.cx = cellOf(r.item.minX);
-        r.cz = cellOf(r.item.minZ);
-        x0 = std::min(x0, r.cx), x1 = std::max(x1, r.cx);
-        z0 = std::min(z0, r.cz), z1 = std::max(z1, r.cz);
-        minX_ = std::min(minX_, r.item.minX), maxX_ = std::max(maxX_, r.item.maxX);
-        minZ_ = std::min(minZ_, r.item.minZ), maxZ_ = std::max(maxZ_, r.item.maxZ);
+        const int32_t cx = cellOf(r.item.minX), cz = cellOf(r.item.minZ);
+        r.cx = cx;
+        r.cz = cz;
+        x0 = std::min(x0, cx), x1 = std::max(x1, cx);
+        z0 = std::min(z0, cz), z1 = std::max(z1, cz);
+        minX = std::min(minX, r.item.minX), maxX = std::max(maxX, r.item.maxX);
+        minZ = std::min(minZ, r.item.minZ), maxZ = std::max(maxZ, r.item.maxZ);
     }
+    minX_ = minX, minZ_ = minZ, maxX_ = maxX, maxZ_ = maxZ;
     const uint64_t width = uint64_t(int64_t(x1) - x0 + 1), height = uint64_t(int64_t(z1) - z0 + 1);
     const uint64_t most = std::max<uint64_t>(kMinCounts, kCountsPerItem * raw_.size());
     if (width <= most && height <= most)
@@ -68,6 +75,8 @@ void CornerGrid::listRows(int32_t z0, uint32_t height) {
 // The next step takes footprints up to a little wider than the median of those asked about in
 // this one (all of them while there were none).
 void CornerGrid::learnTypicalWidth() {
+    if (!widthsWaiting_) return;
+    widthsWaiting_ = false;
     widestTaken_ = maxCell_ * kWidest;
     if (!widths_.empty()) {
         auto mid = widths_.begin() + std::ptrdiff_t(widths_.size() / 2);
@@ -104,10 +113,20 @@ void CornerGrid::sortSparse() {
 
 // The footprints in sorted order become the items, and each run of one cell a cell.
 void CornerGrid::listCells() {
-    items_.resize(raw_.size());
+    count_ = uint32_t(raw_.size());
+    Columns& c = columns_;
+    for (std::vector<float>* v : {&c.minX, &c.minZ, &c.maxX, &c.maxZ, &c.minY, &c.maxY})
+        v->resize(count_ + kPadding);
+    c.slot.resize(count_ + kPadding);
     for (uint32_t k = 0; k < order_.size(); ++k) {
         const Raw& r = raw_[order_[k]];
-        items_[k] = r.item;
+        c.minX[k] = r.item.minX;
+        c.minZ[k] = r.item.minZ;
+        c.maxX[k] = r.item.maxX;
+        c.maxZ[k] = r.item.maxZ;
+        c.minY[k] = r.item.minY;
+        c.maxY[k] = r.item.maxY;
+        c.slot[k] = r.item.slot;
         if (cells_.empty() || cells_.back().cz != r.cz || cells_.back().cx != r.cx)
             cells_.push_back({r.cz, r.cx, k, k});
         cells_.back().end = k + 1;

@@ -6,9 +6,10 @@
 // packed crowd has few footprints per cell and each is compared with a handful of others; a tree
 // or a leader among the pets goes to the wide grid instead of making every cell larger.
 // The occupied cells are kept sorted row by row (z, then x), which turns the neighbour walk into
-// a merge of a row with the next and needs no hashing. Within a cell, footprints keep the order
-// they were added in, and they must be added in increasing slot order. Capacity is kept from step
-// to step, so a steady state allocates nothing.
+// a merge of a row with the next and needs no hashing. The filed footprints are kept field by
+// field, so the pair walk tests four neighbours with one comparison per field. Within a cell,
+// footprints keep the order they were added in, and they must be added in increasing slot order.
+// Capacity is kept from step to step, so a steady state allocates nothing.
 //
 // Footprints wider than the configured cell go to the HashGrid, which files a footprint in every
 // cell it covers.
@@ -17,6 +18,9 @@
 #include <cstdint>
 #include <limits>
 #include <vector>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 namespace hr::physics {
 
@@ -29,7 +33,7 @@ public:
     };
     struct Cell {
         int32_t cz, cx;
-        uint32_t first, end;  // its items in items()
+        uint32_t first, end;  // its items' places in the filed order
     };
 
     // The largest cell, which decides what may be filed here.
@@ -53,6 +57,7 @@ public:
                std::max(std::max(-minX, maxX), std::max(-minZ, maxZ)) * invMaxCell_ < kReach;
     }
 
+    // Starts a new filing; the typical width of the last one is worked out first if it still waits.
     void begin();
     // Footprints that fit, in increasing slot order.
     void add(uint32_t slot, float minX, float minY, float minZ, float maxX, float maxY, float maxZ) {
@@ -60,6 +65,10 @@ public:
         widest_ = std::max(widest_, std::max(maxX - minX, maxZ - minZ));
     }
     void finish();
+    // Works out, from the widths asked about in the last filing, what the next one takes. It waits
+    // from finish() to here or to the next begin(), so a caller may do it while others walk the
+    // grid: it touches nothing a walk or a look-up reads.
+    void learnTypicalWidth();
 
     // Calls f(a, b) once for every two footprints whose boxes overlap (height included), with
     // a < b. Pairs come footprint
@@ -74,11 +83,11 @@ public:
     template <class F>
     void forEachOverlappingPair(size_t firstCell, size_t lastCell, F&& f) const {
         forEachOverlappingItemPair(firstCell, lastCell, [&](uint32_t p, uint32_t q) {
-            const uint32_t a = items_[p].slot, b = items_[q].slot;
+            const uint32_t a = columns_.slot[p], b = columns_.slot[q];
             f(std::min(a, b), std::max(a, b));
         });
     }
-    // The same pairs in the same order, named by their places in items(), either way round.
+    // The same pairs in the same order, named by their places in the filed order, either way round.
     template <class F>
     void forEachOverlappingItemPair(size_t firstCell, size_t lastCell, F&& f) const;
 
@@ -95,9 +104,8 @@ public:
     }
 
     const std::vector<Cell>& cells() const { return cells_; }
-    const std::vector<Item>& items() const { return items_; }
-    bool empty() const { return items_.empty(); }
-    size_t entryCount() const { return items_.size(); }
+    bool empty() const { return count_ == 0; }
+    size_t entryCount() const { return count_; }
     // World-space x-z bounds of everything filed.
     float minX() const { return minX_; }
     float minZ() const { return minZ_; }
@@ -121,10 +129,13 @@ private:
     static bool overlaps(const Item& a, const Item& b) {
         return overlapsOnGround(a, b) && a.minY <= b.maxY && b.minY <= a.maxY;
     }
-    // overlaps() as 1 or 0, every comparison made.
-    static uint32_t overlapBit(const Item& a, const Item& b) {
-        return uint32_t(a.minX <= b.maxX) & uint32_t(b.minX <= a.maxX) & uint32_t(a.minZ <= b.maxZ) &
-               uint32_t(b.minZ <= a.maxZ) & uint32_t(a.minY <= b.maxY) & uint32_t(b.minY <= a.maxY);
+    // Bit j set when overlaps(item a, item q + j), for j < 4: every comparison made, without a
+    // branch (which of a packed crowd's neighbours overlap is a coin toss for the predictor).
+    uint32_t overlapBits(uint32_t a, uint32_t q) const;
+    // The item filed at place k.
+    Item itemAt(uint32_t k) const {
+        const Columns& c = columns_;
+        return {c.minX[k], c.minZ[k], c.maxX[k], c.maxZ[k], c.minY[k], c.maxY[k], c.slot[k]};
     }
     // Items filed under the cells x0..x1 of row cz.
     template <class F>
@@ -133,7 +144,6 @@ private:
     void sortSparse();
     void listCells();
     void listRows(int32_t z0, uint32_t height);
-    void learnTypicalWidth();
 
     float maxCell_ = 2.0f;
     float invMaxCell_ = 0.5f;
@@ -142,13 +152,21 @@ private:
     float widest_ = 0;
     float widestTaken_ = 2.0f * kWidest;
     std::vector<float> widths_;
+    bool widthsWaiting_ = false;  // finish() has come, learnTypicalWidth() not yet
     struct Raw {
         int32_t cz, cx;
         Item item;
     };
     std::vector<Raw> raw_;
     std::vector<uint32_t> counts_, byColumn_, order_;
-    std::vector<Item> items_;
+    // The filed footprints in row order, a vector per field, each with kPadding more entries so
+    // that four can be read from any place.
+    static constexpr uint32_t kPadding = 3;
+    struct Columns {
+        std::vector<float> minX, minZ, maxX, maxZ, minY, maxY;
+        std::vector<uint32_t> slot;
+    } columns_;
+    uint32_t count_ = 0;
     std::vector<Cell> cells_;
     // Where each row's cells begin in cells_, from row rowZ0_ on, with one more entry closing the
     // last row; empty when the rows are spread too thin to list.
@@ -157,14 +175,35 @@ private:
     float minX_ = 0, minZ_ = 0, maxX_ = 0, maxZ_ = 0;
 };
 
+inline uint32_t CornerGrid::overlapBits(uint32_t a, uint32_t q) const {
+    const Columns& c = columns_;
+#if defined(__SSE2__)
+    auto le = [](__m128 x, __m128 y) { return _mm_cmple_ps(x, y); };
+    __m128 m = _mm_and_ps(le(_mm_set1_ps(c.minX[a]), _mm_loadu_ps(&c.maxX[q])),
+                          le(_mm_loadu_ps(&c.minX[q]), _mm_set1_ps(c.maxX[a])));
+    m = _mm_and_ps(m, le(_mm_set1_ps(c.minZ[a]), _mm_loadu_ps(&c.maxZ[q])));
+    m = _mm_and_ps(m, le(_mm_loadu_ps(&c.minZ[q]), _mm_set1_ps(c.maxZ[a])));
+    m = _mm_and_ps(m, le(_mm_set1_ps(c.minY[a]), _mm_loadu_ps(&c.maxY[q])));
+    m = _mm_and_ps(m, le(_mm_loadu_ps(&c.minY[q]), _mm_set1_ps(c.maxY[a])));
+    return uint32_t(_mm_movemask_ps(m));
+#else
+    uint32_t bits = 0;
+    for (uint32_t j = 0; j < 4; ++j) {
+        const uint32_t b = q + j;
+        bits |= (uint32_t(c.minX[a] <= c.maxX[b]) & uint32_t(c.minX[b] <= c.maxX[a]) &
+                 uint32_t(c.minZ[a] <= c.maxZ[b]) & uint32_t(c.minZ[b] <= c.maxZ[a]) &
+                 uint32_t(c.minY[a] <= c.maxY[b]) & uint32_t(c.minY[b] <= c.maxY[a]))
+                << j;
+    }
+    return bits;
+#endif
+}
+
 template <class F>
 void CornerGrid::forEachOverlappingItemPair(size_t firstCell, size_t lastCell, F&& f) const {
     const size_t n = cells_.size();
-    const Item* items = items_.data();
-    const uint32_t count = uint32_t(items_.size());
-    // Which of a packed crowd's neighbours overlap a footprint is a coin toss for the branch
-    // predictor, and its runs of candidates are a few long, so the tests go four at a time
-    // without a branch each, noting the hits, and the hits are handed out in order after.
+    // A packed crowd's runs of candidates are a few long: the tests go four at a time, noting the
+    // hits, and the hits are handed out in order after.
     constexpr uint32_t kHits = 512;
     uint64_t found[kHits];
     uint32_t hits = 0;
@@ -173,21 +212,15 @@ void CornerGrid::forEachOverlappingItemPair(size_t firstCell, size_t lastCell, F
         hits = 0;
     };
     auto test = [&](uint32_t p, uint32_t first, uint32_t last) {
-        const Item& a = items[p];
         const uint64_t high = uint64_t(p) << 32;
         for (uint32_t q = first; q < last; q += 4) {
             if (hits + 4 > kHits) handOut();
-            if (q + 4 <= count) {
-                // Past `last` are other cells' footprints: read, but never taken.
-                for (uint32_t j = 0; j < 4; ++j) {
-                    found[hits] = high | (q + j);
-                    hits += uint32_t(q + j < last) & overlapBit(a, items[q + j]);
-                }
-            } else {
-                for (uint32_t j = q; j < last; ++j) {
-                    found[hits] = high | j;
-                    hits += overlapBit(a, items[j]);
-                }
+            // Past `last` are other cells' footprints (or the padding): read, but never taken.
+            const uint32_t left = last - q;
+            const uint32_t bits = overlapBits(p, q) & (left >= 4 ? 15u : (1u << left) - 1);
+            for (uint32_t j = 0; j < 4; ++j) {
+                found[hits] = high | (q + j);
+                hits += (bits >> j) & 1;
             }
         }
     };
@@ -239,12 +272,12 @@ void CornerGrid::forEachInRow(int32_t cz, int32_t x0, int32_t x1, F&& f) const {
     }
     const Cell* end = cells_.data() + cells_.size();
     for (const Cell* c = first; c != end && c->cz == cz && c->cx <= x1; ++c)
-        for (uint32_t k = c->first; k < c->end; ++k) f(items_[k]);
+        for (uint32_t k = c->first; k < c->end; ++k) f(itemAt(k));
 }
 
 template <class F>
 void CornerGrid::forEachOverlapping(float minX, float minZ, float maxX, float maxZ, F&& f) const {
-    if (items_.empty()) return;
+    if (count_ == 0) return;
     const Item box{minX, minZ, maxX, maxZ, 0, 0, 0};
     // A filed footprint is narrower than a cell, so its low corner lies at most one cell before
     // the box's.

@@ -5,6 +5,7 @@
 #include <xmmintrin.h>
 #endif
 
+#include "platform/core/Assert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
@@ -27,26 +28,48 @@ void sortByKey(TouchPair* first, TouchPair* last) {
 }  // namespace
 
 // The pairs come in buffers, each filled by one job and taken in order: the settled pairs, the
-// corner grid's cells in runs of kCellsPerJob (shared out among the worker threads), then the
-// wide, moving-settled and oversized pairs. The push-apart walks the buffers in that order, so it
-// is the same for any number of threads.
+// corner grid's cells in runs of kCellsPerJob, the wide pairs, the moving-settled look-ups in runs
+// of kLookupsPerJob, then the wide movers' settled pairs and the oversized pairs. Every job only reads the step's readings, so they
+// are all shared out among the worker threads at once; the push-apart walks the buffers in that
+// order, so it is the same for any number of threads.
 void PhysicsWorld::Impl::findPairs() {
     const std::vector<CornerGrid::Cell>& cells = smallGrid.cells();
     const size_t cornerJobs = (cells.size() + kCellsPerJob - 1) / kCellsPerJob;
-    usedBuffers = cornerJobs + 2;
+    const size_t lookups = movingSettledLookups();
+    const size_t lookupJobs = (lookups + kLookupsPerJob - 1) / kLookupsPerJob;
+    // Buffers: 0 settled, then corner jobs, wide, look-up jobs, oversized.
+    const size_t wideBuffer = 1 + cornerJobs, firstLookup = wideBuffer + 1, last = firstLookup + lookupJobs;
+    usedBuffers = last + 1;
     if (pairBuffers.size() < usedBuffers) pairBuffers.resize(usedBuffers);
     for (size_t k = 1; k < usedBuffers; ++k) pairBuffers[k].clear();
-    recordSettledPairs(pairBuffers[0]);
-    workersFor(activeCount).run(cornerJobs, [&](size_t job) {
-        PairBuffer& out = pairBuffers[1 + job];
-        const size_t from = job * kCellsPerJob, to = std::min(cells.size(), from + kCellsPerJob);
-        smallGrid.forEachOverlappingPair(from, to,
-                                         [&](uint32_t a, uint32_t b) { considerSpheres(a, b, out); });
+    if (settledHeardChanged.exchange(false, std::memory_order_relaxed)) settledBufferValid = false;
+    // The look-ups from the settled side walk the moving grid, so it is filed here, before the
+    // jobs share it (the debug check of the wide pairs walks it too).
+    if (HR_DEBUG_CHECKS || (lookups > 0 && lookUpFromSettled())) wideGrid();
+    // Job 0 records the settled pairs when they must be recorded again; the rest follow the
+    // buffers' order, and one more works out the corner grid's next typical width.
+    const size_t skip = settledBufferValid ? 1 : 0;
+    workersFor(activeCount).run(usedBuffers - skip + 1, [&](size_t job) {
+        const size_t buffer = job + skip;
+        if (buffer == usedBuffers) return smallGrid.learnTypicalWidth();
+        PairBuffer& out = pairBuffers[buffer];
+        if (buffer == 0) {
+            recordSettledPairs(out);
+        } else if (buffer < wideBuffer) {
+            const size_t from = (buffer - 1) * kCellsPerJob, to = std::min(cells.size(), from + kCellsPerJob);
+            smallGrid.forEachOverlappingPair(from, to,
+                                             [&](uint32_t a, uint32_t b) { considerSpheres(a, b, out); });
+        } else if (buffer == wideBuffer) {
+            findWidePairs(out);
+        } else if (buffer < last) {
+            const size_t from = (buffer - firstLookup) * kLookupsPerJob;
+            findMovingSettledPairs(from, std::min(lookups, from + kLookupsPerJob), out);
+        } else {
+            if (settledCount > 0 && !lookUpFromSettled()) findWideSettledPairs(out);
+            findOversizedPairs(out);
+        }
     });
-    PairBuffer& last = pairBuffers[usedBuffers - 1];
-    findWidePairs(last);
-    findMovingSettledPairs(last);
-    findOversizedPairs(last);
+    settledBufferValid = true;
 
     contacts.clear();
     triggers.clear();
@@ -69,8 +92,6 @@ void PhysicsWorld::Impl::findPairs() {
 // The settled pairs whose both sides are still settled, recorded as any pair is; what was
 // recorded holds while no member left, no body was renumbered and no member's listeners changed.
 void PhysicsWorld::Impl::recordSettledPairs(PairBuffer& out) {
-    if (settledHeardChanged.exchange(false, std::memory_order_relaxed)) settledBufferValid = false;
-    if (settledBufferValid) return;
     out.clear();
     for (const SettledPair& p : settledPairs)
         if (settled[p.a] && settled[p.b]) {
@@ -81,7 +102,6 @@ void PhysicsWorld::Impl::recordSettledPairs(PairBuffer& out) {
     auto byKey = [](const TouchPair& x, const TouchPair& y) { return x.key < y.key; };
     std::sort(out.contacts.begin(), out.contacts.end(), byKey);
     std::sort(out.triggers.begin(), out.triggers.end(), byKey);
-    settledBufferValid = true;
 }
 
 // Footprints wider than a cell meet each other through their own grid and the narrow ones by
@@ -98,30 +118,42 @@ void PhysicsWorld::Impl::findWidePairs(PairBuffer& out) {
 }
 
 // The fewer side looks up the other: each moving footprint the settled ones it overlaps, or
-// each settled one the moving ones.
-void PhysicsWorld::Impl::findMovingSettledPairs(PairBuffer& out) {
-    if (settledCount == 0) return;
+// each settled one the moving ones. A look-up is one collider of that side: the settled slots,
+// or the small movers (the wide ones meet the settled through findWideSettledPairs, which keeps
+// what waiting scenery meets).
+bool PhysicsWorld::Impl::lookUpFromSettled() const {
+    return settledCount <= smallMovers.size() + wideMovers.size();
+}
+
+size_t PhysicsWorld::Impl::movingSettledLookups() const {
+    if (settledCount == 0) return 0;
+    return lookUpFromSettled() ? settledSlots.size() : smallMovers.size();
+}
+
+// The look-ups [from, to) of movingSettledLookups().
+void PhysicsWorld::Impl::findMovingSettledPairs(size_t from, size_t to, PairBuffer& out) {
     auto meet = [&](uint32_t m, uint32_t r) {
         if (overlapInY(m, r)) consider(std::min(m, r), std::max(m, r), out);
     };
-    if (settledCount <= smallMovers.size() + wideMovers.size()) {
-        for (uint32_t r : settledSlots) {
+    if (lookUpFromSettled()) {
+        for (size_t k = from; k < to; ++k) {
+            const uint32_t r = settledSlots[k];
             if (!settled[r]) continue;
             const Aabb& b = bounds[r];
             smallGrid.forEachOverlapping(b.lo.x, b.lo.z, b.hi.x, b.hi.z, [&](uint32_t m) { meet(m, r); });
-            wideGrid().forEachOverlapping(b.lo.x, b.lo.z, b.hi.x, b.hi.z,
+            // Filed by findPairs before the jobs began.
+            movingGrid.forEachOverlapping(b.lo.x, b.lo.z, b.hi.x, b.hi.z,
                                           [&](const HashGrid::Entry& m) { meet(m.slot, r); });
         }
         return;
     }
-    auto lookUp = [&](uint32_t m) {
+    for (size_t k = from; k < to; ++k) {
+        const uint32_t m = smallMovers[k];
         const Aabb& b = bounds[m];
         settledGrid.forEachOverlapping(b.lo.x, b.lo.z, b.hi.x, b.hi.z, [&](const HashGrid::Entry& r) {
             if (settled[r.slot]) meet(m, r.slot);
         });
-    };
-    for (uint32_t m : smallMovers) lookUp(m);
-    findWideSettledPairs(out);
+    }
 }
 
 void PhysicsWorld::Impl::consider(uint32_t i, uint32_t j, PairBuffer& out) {
@@ -388,11 +420,40 @@ void PhysicsWorld::Impl::solvePair(const SolverPair& p) {
 }
 
 void PhysicsWorld::Impl::writeBack() {
-    for (uint32_t b : readBodySlots) {
-        GameObject* o = bodyObject[b];
-        if (o && bodyHot[b].invMass > 0 && bodyHot[b].position != bodyStart[b])
-            o->setPosition(bodyHot[b].position);
-    }
+    WorkerPool& pool = workersFor(activeCount);
+    if (pool.threads() > 0) return writeBackShared(pool);
+    for (uint32_t b : readBodySlots) writeBody(b);
+}
+
+void PhysicsWorld::Impl::writeBody(uint32_t b) {
+    GameObject* o = bodyObject[b];
+    if (o && bodyHot[b].invMass > 0 && bodyHot[b].position != bodyStart[b])
+        o->setPosition(bodyHot[b].position);
+}
+
+// Setting the position of a root object without children reads and writes that object alone, so
+// such bodies (a field of pets) are written back by jobs side by side. The others, whose setting
+// reads a parent or is read by a child's, follow on this thread in their order.
+void PhysicsWorld::Impl::writeBackShared(WorkerPool& pool) {
+    auto alone = [](const GameObject& o) { return !o.parentObject() && !o.hasChildren(); };
+    std::atomic<bool> others{false};
+    const size_t jobs = (readBodySlots.size() + kCollidersPerJob - 1) / kCollidersPerJob;
+    pool.run(jobs, [&](size_t job) {
+        const size_t from = job * kCollidersPerJob,
+                     to = std::min(readBodySlots.size(), from + kCollidersPerJob);
+        bool skipped = false;
+        for (size_t k = from; k < to; ++k) {
+            const uint32_t b = readBodySlots[k];
+            if (const GameObject* o = bodyObject[b]; o && !alone(*o))
+                skipped = true;
+            else
+                writeBody(b);
+        }
+        if (skipped) others.store(true, std::memory_order_relaxed);
+    });
+    if (!others.load(std::memory_order_relaxed)) return;
+    for (uint32_t b : readBodySlots)
+        if (const GameObject* o = bodyObject[b]; o && !alone(*o)) writeBody(b);
 }
 
 }  // namespace hr

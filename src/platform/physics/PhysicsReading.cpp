@@ -59,21 +59,60 @@ void PhysicsWorld::Impl::beginBodies() {
 void PhysicsWorld::Impl::readBody(uint32_t b) {
     const uint32_t slot = b - 1;
     if (b == 0 || bodyReadStamp[b] == bodyStamp || !bodyLive[slot]) return;
+    if (fillBody(b)) readBodySlots.push_back(b);
+}
+
+// The reading of one body that has not been read yet, without listing it. Returns whether it was
+// filled in.
+bool PhysicsWorld::Impl::fillBody(uint32_t b) {
     bodyReadStamp[b] = bodyStamp;
-    Rigidbody* rb = bodies[slot];
-    if (!rb) return;
+    Rigidbody* rb = bodies[b - 1];
+    if (!rb) return false;
     BodyHot& s = bodyHot[b];
     GameObject& o = rb->gameObject();
     Vec3 p = o.position();
-    if (!isFinite(p)) return;
+    if (!isFinite(p)) return false;
     s.position = bodyStart[b] = p;
     bodyObject[b] = &o;
-    readBodySlots.push_back(b);
     if (!rb->isKinematic) s.invMass = 1.0f / (rb->mass > kMinMass ? rb->mass : kMinMass);
+    return true;
 }
 
 void PhysicsWorld::Impl::readUnreadBodies() {
     for (uint32_t slot : liveBodies) readBody(slot + 1);
+}
+
+// All live bodies, shared out among the worker threads: each job writes only its own bodies'
+// entries. A body whose pose read keeps a cached pose (deep in a hierarchy) is read afterwards on
+// this thread, where the bodies are listed in the order of the live list, as readUnreadBodies
+// lists them.
+void PhysicsWorld::Impl::readBodiesShared(WorkerPool& pool) {
+    const size_t jobs = (liveBodies.size() + kCollidersPerJob - 1) / kCollidersPerJob;
+    std::atomic<size_t> filled{0};
+    pool.run(jobs, [&](size_t job) {
+        const size_t from = job * kCollidersPerJob, to = std::min(liveBodies.size(), from + kCollidersPerJob);
+        size_t count = 0;
+        for (size_t k = from; k < to; ++k) {
+            const uint32_t slot = liveBodies[k];
+            const Rigidbody* rb = bodies[slot];
+            if (bodyLive[slot] && rb && rb->gameObject().poseReadKeepsNothing()) count += fillBody(slot + 1);
+        }
+        filled.fetch_add(count, std::memory_order_relaxed);
+    });
+    // Every live body filled in (a field of pets): the list is the live one, without looking at
+    // what the jobs wrote.
+    if (filled.load(std::memory_order_relaxed) == liveBodies.size()) {
+        readBodySlots.resize(liveBodies.size());
+        for (size_t k = 0; k < liveBodies.size(); ++k) readBodySlots[k] = liveBodies[k] + 1;
+        return;
+    }
+    for (uint32_t slot : liveBodies) {
+        const uint32_t b = slot + 1;
+        if (bodyReadStamp[b] != bodyStamp)
+            readBody(b);
+        else if (bodyObject[b])
+            readBodySlots.push_back(b);
+    }
 }
 
 // Each collider's reading writes only its own slot, so with worker threads the readings are
@@ -84,7 +123,7 @@ void PhysicsWorld::Impl::readAllShared(WorkerPool& pool) {
     constexpr uint8_t kLater = 2;
     readResults.resize(liveColliders.size());
     // Jobs on several threads must not read one body twice at once: all bodies are read first.
-    readUnreadBodies();
+    readBodiesShared(pool);
     const size_t jobs = (liveColliders.size() + kCollidersPerJob - 1) / kCollidersPerJob;
     pool.run(jobs, [&](size_t job) {
         const size_t from = job * kCollidersPerJob,

@@ -190,6 +190,8 @@ constexpr size_t kWavesFrom = 512;
 // Corner-grid cells per job of the pair search, and colliders per job of a reading.
 constexpr size_t kCellsPerJob = 256;
 constexpr size_t kCollidersPerJob = 512;
+// Moving-settled look-ups per job of the pair search.
+constexpr size_t kLookupsPerJob = 512;
 // Fewer active colliders than this are handled on the calling thread alone: at 2000 packed pets
 // handing out the work still cost more than it saved, at 3000 it saves about a fifth.
 constexpr size_t kThreadsFrom = 2500;
@@ -359,7 +361,9 @@ struct PhysicsWorld::Impl {
     void sync();
     inline void beginBodies();
     inline void readBody(uint32_t b);
+    inline bool fillBody(uint32_t b);
     inline void readUnreadBodies();
+    inline void readBodiesShared(WorkerPool& pool);
     inline void readColliders();
     inline void readAllShared(WorkerPool& pool);
     inline size_t takeIn(uint32_t i, bool reused);
@@ -396,7 +400,11 @@ struct PhysicsWorld::Impl {
     void recordSettledPairs(physics::PairBuffer& out);
     void solve();
     void writeBack();
-    inline void findMovingSettledPairs(physics::PairBuffer& out);
+    inline void writeBody(uint32_t b);
+    inline void writeBackShared(WorkerPool& pool);
+    inline bool lookUpFromSettled() const;
+    inline size_t movingSettledLookups() const;
+    inline void findMovingSettledPairs(size_t from, size_t to, physics::PairBuffer& out);
     inline void findWidePairs(physics::PairBuffer& out);
     inline void consider(uint32_t i, uint32_t j, physics::PairBuffer& out);
     inline void considerSpheres(uint32_t i, uint32_t j, physics::PairBuffer& out);

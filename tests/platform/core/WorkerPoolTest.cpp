@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/core/WorkerPool.h"
@@ -33,6 +35,26 @@ TEST(WorkerPoolTest, EveryJobOfEveryBatchRunsOnceBeforeRunReturns) {
         pool.run(64, [&](size_t) { total.fetch_add(1); });
         EXPECT_EQ(total.load(), 64);
     }
+}
+
+// The jobs are dealt out in blocks, one per thread; a thread held up in one job does not hold up
+// the rest of its block, which the other threads take.
+TEST(WorkerPoolTest, AThreadHeldUpInAJobLeavesTheRestOfItsBlockToTheOthers) {
+    WorkerPool pool(3);
+    constexpr size_t kJobs = 40;  // ten per thread
+    std::atomic<size_t> done{0};
+    std::atomic<bool> othersFinished{false};
+    pool.run(kJobs, [&](size_t k) {
+        if (k == 0) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (done.load() < kJobs - 1 && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            othersFinished = done.load() == kJobs - 1;
+        }
+        done.fetch_add(1);
+    });
+    EXPECT_TRUE(othersFinished.load());
+    EXPECT_EQ(done.load(), kJobs);
 }
 
 #if defined(__linux__)
