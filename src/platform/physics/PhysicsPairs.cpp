@@ -29,9 +29,11 @@ void sortByKey(TouchPair* first, TouchPair* last) {
 
 // The pairs come in buffers, each filled by one job and taken in order: the settled pairs, the
 // corner grid's cells in runs of kCellsPerJob, the wide pairs, the moving-settled look-ups in runs
-// of kLookupsPerJob, then the wide movers' settled pairs and the oversized pairs. Every job only reads the step's readings, so they
-// are all shared out among the worker threads at once; the push-apart walks the buffers in that
-// order, so it is the same for any number of threads.
+// of kLookupsPerJob, then the wide movers' settled pairs and the oversized pairs. The jobs read
+// the step's readings and write only their own buffer (the wide job and the last one also lists
+// of the wide movers' own that no other job touches), so they are all shared out among the
+// worker threads at once; the push-apart walks the buffers in that order, so it is the same for
+// any number of threads.
 void PhysicsWorld::Impl::findPairs() {
     const std::vector<CornerGrid::Cell>& cells = smallGrid.cells();
     const size_t cornerJobs = (cells.size() + kCellsPerJob - 1) / kCellsPerJob;
