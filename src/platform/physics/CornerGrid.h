@@ -50,11 +50,23 @@ public:
     // origin that the cell arithmetic keeps that room. Every footprint asked about counts
     // towards this step's typical width.
     bool fits(float minX, float minZ, float maxX, float maxZ) {
+        float width;
+        const bool taken = wouldFit(minX, minZ, maxX, maxZ, width);
+        if (counts(width)) widths_.push_back(width);
+        return taken;
+    }
+    // What fits() answers, without counting the footprint (a job of a shared reading asks so, and
+    // hands the widths to count on to countWidths()); the typical width must be worked out first.
+    bool wouldFit(float minX, float minZ, float maxX, float maxZ, float& width) const {
         constexpr float kReach = 4000.0f;  // largest cells from the origin
-        const float width = std::max(maxX - minX, maxZ - minZ);
-        if (width <= maxCell_ * kWidest) widths_.push_back(width);
+        width = std::max(maxX - minX, maxZ - minZ);
         return width <= widestTaken_ &&
                std::max(std::max(-minX, maxX), std::max(-minZ, maxZ)) * invMaxCell_ < kReach;
+    }
+    // Whether a footprint this wide counts towards the typical width.
+    bool counts(float width) const { return width <= maxCell_ * kWidest; }
+    void countWidths(const std::vector<float>& widths) {
+        widths_.insert(widths_.end(), widths.begin(), widths.end());
     }
 
     // Starts a new filing; the typical width of the last one is worked out first if it still waits.

@@ -116,29 +116,100 @@ void PhysicsWorld::Impl::readBodiesShared(WorkerPool& pool) {
 }
 
 // Each collider's reading writes only its own slot, so with worker threads the readings are
-// shared out among them; a collider whose pose read keeps a cached pose (deep in a hierarchy) is
-// read afterwards on this thread. The results are the same in any order. Without threads each
-// reading is taken in as it is made (see readColliders).
-void PhysicsWorld::Impl::readAllShared(WorkerPool& pool) {
+// shared out among them, and each job takes in its own colliders' readings and files the movers
+// among them as the corner grid would take them, into lists of its own. A collider whose pose
+// read keeps a cached pose (deep in a hierarchy) is read afterwards on this thread, and then the
+// lists are made again over all colliders in order. Returns whether the jobs' filing holds
+// (it does not once the settled ones are rebuilt).
+bool PhysicsWorld::Impl::readAndTakeInShared(WorkerPool& pool, size_t& newlySettled) {
     constexpr uint8_t kLater = 2;
     readResults.resize(liveColliders.size());
     // Jobs on several threads must not read one body twice at once: all bodies are read first.
     readBodiesShared(pool);
+    // The jobs ask the corner grid what it takes next.
+    smallGrid.learnTypicalWidth();
     const size_t jobs = (liveColliders.size() + kCollidersPerJob - 1) / kCollidersPerJob;
+    if (readingShares.size() < jobs) readingShares.resize(jobs);
     pool.run(jobs, [&](size_t job) {
         const size_t from = job * kCollidersPerJob,
                      to = std::min(liveColliders.size(), from + kCollidersPerJob);
+        bool later = false;
         for (size_t k = from; k < to; ++k) {
             const uint32_t i = liveColliders[k];
             const Collider* c = colliders[i];
-            if (c && !c->gameObject().poseReadKeepsNothing())
+            if (c && !c->gameObject().poseReadKeepsNothing()) {
                 readResults[k] = kLater;
-            else
+                later = true;
+            } else {
                 readResults[k] = readAndListen(i);
+            }
         }
+        readingShares[job].later = later;
+        takeInShare(from, to, readingShares[job]);
     });
-    for (size_t k = 0; k < liveColliders.size(); ++k)
-        if (readResults[k] == kLater) readResults[k] = readAndListen(liveColliders[k]);
+    size_t left = 0;
+    bool later = false;
+    for (size_t j = 0; j < jobs; ++j) {
+        const ReadingShare& share = readingShares[j];
+        newlySettled += share.newlySettled;
+        left += share.left;
+        later = later || share.later;
+    }
+    if (later) {
+        for (size_t k = 0; k < liveColliders.size(); ++k)
+            if (readResults[k] == kLater) {
+                const uint32_t i = liveColliders[k];
+                newlySettled += countReading(i, readAndListen(i) != 0, left);
+            }
+    }
+    uncountLeft(left);
+    if (later) {
+        for (uint32_t i : liveColliders) {
+            const uint8_t flags = state[i].flags;
+            if (!(flags & kActive)) continue;
+            activeSlots.push_back(i);
+            if (flags & kOversized) oversized.push_back(i);
+        }
+        return false;
+    }
+    for (size_t j = 0; j < jobs; ++j) {
+        const ReadingShare& share = readingShares[j];
+        activeSlots.insert(activeSlots.end(), share.active.begin(), share.active.end());
+        oversized.insert(oversized.end(), share.oversized.begin(), share.oversized.end());
+    }
+    return true;
+}
+
+// Takes in the readings of live colliders [from, to) that were made, and files the movers among
+// them into the share's lists; the settled colliders that left are counted, not yet uncounted.
+void PhysicsWorld::Impl::takeInShare(size_t from, size_t to, ReadingShare& share) {
+    constexpr uint8_t kLater = 2;
+    share.active.clear();
+    share.oversized.clear();
+    share.small.clear();
+    share.wide.clear();
+    share.widths.clear();
+    size_t newly = 0, left = 0;
+    for (size_t k = from; k < to; ++k) {
+        if (readResults[k] == kLater) continue;
+        const uint32_t i = liveColliders[k];
+        newly += countReading(i, readResults[k] != 0, left);
+        const uint8_t flags = state[i].flags;
+        if (!(flags & kActive)) continue;
+        share.active.push_back(i);
+        if (flags & kOversized) {
+            share.oversized.push_back(i);
+            continue;
+        }
+        if (settled[i]) continue;
+        const Aabb& b = bounds[i];
+        float width;
+        const bool fits = smallGrid.wouldFit(b.lo.x, b.lo.z, b.hi.x, b.hi.z, width);
+        if (smallGrid.counts(width)) share.widths.push_back(width);
+        (fits ? share.small : share.wide).push_back(i);
+    }
+    share.newlySettled = newly;
+    share.left = left;
 }
 
 // Whether the collider's object or its body's object has a contact or trigger callback.
@@ -160,42 +231,75 @@ uint8_t PhysicsWorld::Impl::readAndListen(uint32_t i) {
     return reused;
 }
 
-// Counts a collider's readings in a row that were kept, and lists it among the active ones.
-// Returns 1 when it has just been unchanged long enough to settle.
-size_t PhysicsWorld::Impl::takeIn(uint32_t i, bool reused) {
+// Counts a collider's readings in a row that were kept, as takeIn does, but leaves the settled
+// count to the caller: a settled collider that changed leaves the settled ones and is counted in
+// `left`. Touches only the collider's own entries.
+size_t PhysicsWorld::Impl::countReading(uint32_t i, bool reused, size_t& left) {
     if (!reused) {
         unchangedReads[i] = 0;
-        leaveSettled(i);
+        if (settled[i]) {
+            settled[i] = 0;
+            ++left;
+        }
     } else if (unchangedReads[i] < 255) {
         ++unchangedReads[i];
     }
     const uint8_t flags = state[i].flags;
-    if (!(flags & kActive)) return 0;
-    activeSlots.push_back(i);
-    if (flags & kOversized) {
-        oversized.push_back(i);
-        return 0;
-    }
-    return !settled[i] && unchangedReads[i] >= kSettleReadings ? 1 : 0;
+    return (flags & kActive) && !(flags & kOversized) && !settled[i] && unchangedReads[i] >= kSettleReadings
+               ? 1
+               : 0;
+}
+
+// Counts a collider's readings in a row that were kept, and lists it among the active ones.
+// Returns 1 when it has just been unchanged long enough to settle.
+size_t PhysicsWorld::Impl::takeIn(uint32_t i, bool reused) {
+    size_t left = 0;
+    const size_t newlySettled = countReading(i, reused, left);
+    uncountLeft(left);
+    const uint8_t flags = state[i].flags;
+    if (flags & kActive) activeSlots.push_back(i);
+    if ((flags & kActive) && (flags & kOversized)) oversized.push_back(i);
+    return newlySettled;
+}
+
+// Settled colliders counted by countReading as having left.
+void PhysicsWorld::Impl::uncountLeft(size_t left) {
+    if (left == 0) return;
+    settledCount -= left;
+    settledLeft += left;
+    settledBufferValid = false;
 }
 
 void PhysicsWorld::Impl::readColliders() {
     oversized.clear();
     activeSlots.clear();
     size_t newlySettled = 0;
+    bool filedByJobs = false;
     WorkerPool& pool = workersFor(liveColliders.size());
     if (pool.threads() > 0) {
-        readAllShared(pool);
-        for (size_t k = 0; k < liveColliders.size(); ++k)
-            newlySettled += takeIn(liveColliders[k], readResults[k] != 0);
+        filedByJobs = readAndTakeInShared(pool, newlySettled);
     } else {
         for (uint32_t i : liveColliders) newlySettled += takeIn(i, readAndListen(i) != 0);
     }
     activeCount = activeSlots.size();
-    if (settledNeedsRebuild(newlySettled)) rebuildSettled();
+    if (settledNeedsRebuild(newlySettled)) {
+        rebuildSettled();
+        filedByJobs = false;
+    }
     smallGrid.begin();
     smallMovers.clear();
     wideMovers.clear();
+    if (filedByJobs)
+        fileSharedMovers();
+    else
+        fileMovers();
+    smallGrid.finish();
+    fileWideMovers();
+}
+
+// The active colliders that neither settled nor are oversized go to the corner grid when it
+// takes them, the rest to the wide grid.
+void PhysicsWorld::Impl::fileMovers() {
     for (uint32_t i : activeSlots) {
         if (settled[i] || (state[i].flags & kOversized)) continue;
         const Aabb& b = bounds[i];
@@ -206,8 +310,21 @@ void PhysicsWorld::Impl::readColliders() {
             wideMovers.push_back(i);
         }
     }
-    smallGrid.finish();
-    fileWideMovers();
+}
+
+// As fileMovers, from what the reading jobs found, taken in their order.
+void PhysicsWorld::Impl::fileSharedMovers() {
+    const size_t jobs = (liveColliders.size() + kCollidersPerJob - 1) / kCollidersPerJob;
+    for (size_t j = 0; j < jobs; ++j) {
+        const ReadingShare& share = readingShares[j];
+        smallGrid.countWidths(share.widths);
+        for (uint32_t i : share.small) {
+            const Aabb& b = bounds[i];
+            smallGrid.add(i, b.lo.x, b.lo.y, b.lo.z, b.hi.x, b.hi.y, b.hi.z);
+        }
+        smallMovers.insert(smallMovers.end(), share.small.begin(), share.small.end());
+        wideMovers.insert(wideMovers.end(), share.wide.begin(), share.wide.end());
+    }
 }
 
 bool PhysicsWorld::Impl::readingHolds(const ReadingKey& k, const Collider& c, const GameObject& o,

@@ -291,6 +291,14 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> oversized;
     std::vector<uint32_t> activeSlots;
     std::vector<uint8_t> readResults;  // per live collider of the reading: 1 when it was reused
+    // What one job of a shared reading took in and filed, of its run of live colliders in order.
+    struct alignas(64) ReadingShare {
+        std::vector<uint32_t> active, oversized, small, wide;
+        std::vector<float> widths;  // those asked about in the corner grid
+        size_t newlySettled = 0, left = 0;
+        bool later = false;  // some of its colliders are read after the jobs
+    };
+    std::vector<ReadingShare> readingShares;
     size_t activeCount = 0;
     bool snapshotFresh = false;
     uint64_t snapshotFrame = 0;
@@ -365,8 +373,13 @@ struct PhysicsWorld::Impl {
     inline void readUnreadBodies();
     inline void readBodiesShared(WorkerPool& pool);
     inline void readColliders();
-    inline void readAllShared(WorkerPool& pool);
+    inline bool readAndTakeInShared(WorkerPool& pool, size_t& newlySettled);
+    inline void takeInShare(size_t from, size_t to, ReadingShare& share);
     inline size_t takeIn(uint32_t i, bool reused);
+    inline size_t countReading(uint32_t i, bool reused, size_t& left);
+    inline void uncountLeft(size_t left);
+    inline void fileMovers();
+    inline void fileSharedMovers();
     inline bool readCollider(uint32_t i);
     inline uint8_t readAndListen(uint32_t i);
     inline bool readMovedSphere(uint32_t i, const Collider& c, GameObject& o, uint32_t poseVersion);

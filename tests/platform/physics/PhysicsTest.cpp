@@ -1131,6 +1131,61 @@ TEST_F(PhysicsTest, WorkerThreadsGiveExactlyTheOneThreadResult) {
     EXPECT_EQ(differing, 0u);
 }
 
+// A field of root pets, as the game's herds stand: the reading jobs take in and file the movers
+// themselves, and pets that stand still settle and later leave the settled ones when pushed.
+TEST_F(PhysicsTest, WorkerThreadsGiveTheOneThreadResultForSettlingRootPets) {
+    struct Run {
+        std::vector<Vec3> positions;
+        size_t touching = 0, candidates = 0, settled = 0, rebuilds = 0;
+    };
+    auto run = [](int threads) {
+        World local;
+        local.physics().setWorkerThreads(threads);
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        std::vector<GameObject*> pets;
+        // Packed herds that keep shifting, and a sparse field whose pets stand apart and settle.
+        for (int i = 0; i < 3200; ++i) {
+            GameObject& o = local.create("pet");
+            if (i % 2 == 0) {
+                const float herd = float(i % 8), r = 6.0f * std::sqrt(unit(rng)), a = unit(rng) * 6.2831853f;
+                o.setPosition({herd * 20.0f + r * std::cos(a), 0, r * std::sin(a)});
+            } else {
+                o.setPosition({float(i % 40) * 2.5f, 0, 30.0f + float(i / 40) * 2.5f});
+            }
+            o.add<SphereCollider>().radius = 0.5f;
+            o.add<Rigidbody>();
+            pets.push_back(&o);
+        }
+        for (int step = 0; step < 40; ++step) {
+            // Now and then some standing pets are moved, so settled ones leave and come back.
+            if (step % 13 == 12)
+                for (size_t i = 1; i < pets.size(); i += 97) pets[i]->translateWorld({0.3f, 0, 0.2f});
+            local.tick(0.02f);
+        }
+        Run r;
+        for (GameObject* o : pets) r.positions.push_back(o->position());
+        const PhysicsStats& stats = local.physics().stats();
+        r.touching = stats.touchingPairs;
+        r.candidates = stats.candidatePairs;
+        r.settled = stats.settledColliders;
+        r.rebuilds = stats.settledRebuilds;
+        return r;
+    };
+    const Run one = run(0);
+    const Run many = run(3);
+    ASSERT_GT(one.touching, 1000u);
+    ASSERT_GT(one.settled, 500u);
+    EXPECT_EQ(one.touching, many.touching);
+    EXPECT_EQ(one.candidates, many.candidates);
+    EXPECT_EQ(one.settled, many.settled);
+    EXPECT_EQ(one.rebuilds, many.rebuilds);
+    ASSERT_EQ(one.positions.size(), many.positions.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < one.positions.size(); ++i) differing += !(one.positions[i] == many.positions[i]);
+    EXPECT_EQ(differing, 0u);
+}
+
 TEST_F(PhysicsTest, SameSeedSameCrowd) {
     auto run = [](uint64_t seed) {
         World local(seed);
