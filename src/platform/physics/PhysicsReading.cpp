@@ -253,13 +253,20 @@ size_t PhysicsWorld::Impl::countReading(uint32_t i, bool reused, size_t& left) {
 // Counts a collider's readings in a row that were kept, and lists it among the active ones.
 // Returns 1 when it has just been unchanged long enough to settle.
 size_t PhysicsWorld::Impl::takeIn(uint32_t i, bool reused) {
-    size_t left = 0;
-    const size_t newlySettled = countReading(i, reused, left);
-    uncountLeft(left);
+    if (!reused) {
+        unchangedReads[i] = 0;
+        leaveSettled(i);
+    } else if (unchangedReads[i] < 255) {
+        ++unchangedReads[i];
+    }
     const uint8_t flags = state[i].flags;
-    if (flags & kActive) activeSlots.push_back(i);
-    if ((flags & kActive) && (flags & kOversized)) oversized.push_back(i);
-    return newlySettled;
+    if (!(flags & kActive)) return 0;
+    activeSlots.push_back(i);
+    if (flags & kOversized) {
+        oversized.push_back(i);
+        return 0;
+    }
+    return !settled[i] && unchangedReads[i] >= kSettleReadings ? 1 : 0;
 }
 
 // Settled colliders counted by countReading as having left.
@@ -271,28 +278,18 @@ void PhysicsWorld::Impl::uncountLeft(size_t left) {
 }
 
 void PhysicsWorld::Impl::readColliders() {
+    WorkerPool& pool = workersFor(liveColliders.size());
+    if (pool.threads() > 0) return readCollidersShared(pool);
     oversized.clear();
     activeSlots.clear();
     size_t newlySettled = 0;
-    bool filedByJobs = false;
-    WorkerPool& pool = workersFor(liveColliders.size());
-    if (pool.threads() > 0) {
-        filedByJobs = readAndTakeInShared(pool, newlySettled);
-    } else {
-        for (uint32_t i : liveColliders) newlySettled += takeIn(i, readAndListen(i) != 0);
-    }
+    for (uint32_t i : liveColliders) newlySettled += takeIn(i, readAndListen(i) != 0);
     activeCount = activeSlots.size();
-    if (settledNeedsRebuild(newlySettled)) {
-        rebuildSettled();
-        filedByJobs = false;
-    }
+    if (settledNeedsRebuild(newlySettled)) rebuildSettled();
     smallGrid.begin();
     smallMovers.clear();
     wideMovers.clear();
-    if (filedByJobs)
-        fileSharedMovers();
-    else
-        fileMovers();
+    fileMovers();
     smallGrid.finish();
     fileWideMovers();
 }
@@ -312,7 +309,31 @@ void PhysicsWorld::Impl::fileMovers() {
     }
 }
 
-// As fileMovers, from what the reading jobs found, taken in their order.
+// readColliders with worker threads: the jobs' filing is taken unless the settled ones are
+// rebuilt or some colliders were read after the jobs.
+void PhysicsWorld::Impl::readCollidersShared(WorkerPool& pool) {
+    oversized.clear();
+    activeSlots.clear();
+    size_t newlySettled = 0;
+    bool filedByJobs = readAndTakeInShared(pool, newlySettled);
+    activeCount = activeSlots.size();
+    if (settledNeedsRebuild(newlySettled)) {
+        rebuildSettled();
+        filedByJobs = false;
+    }
+    smallGrid.begin();
+    smallMovers.clear();
+    wideMovers.clear();
+    if (filedByJobs)
+        fileSharedMovers();
+    else
+        fileMovers();
+    smallGrid.finish();
+    fileWideMovers();
+}
+
+// The movers filed as readColliders files them, from what the reading jobs found, taken in their
+// order.
 void PhysicsWorld::Impl::fileSharedMovers() {
     const size_t jobs = (liveColliders.size() + kCollidersPerJob - 1) / kCollidersPerJob;
     for (size_t j = 0; j < jobs; ++j) {

@@ -380,6 +380,7 @@ struct PhysicsWorld::Impl {
     inline void uncountLeft(size_t left);
     inline void fileMovers();
     inline void fileSharedMovers();
+    void readCollidersShared(WorkerPool& pool);
     inline bool readCollider(uint32_t i);
     inline uint8_t readAndListen(uint32_t i);
     inline bool readMovedSphere(uint32_t i, const Collider& c, GameObject& o, uint32_t poseVersion);
