@@ -3,6 +3,7 @@
 // slow cores; the physics step hands them the parts of its work that do not depend on each other
 // (reading colliders, finding pairs), each job writing only its own output, so what the step does
 // with the outputs, taken in job order, is the same for any number of threads.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -40,6 +41,19 @@ public:
         }
         runShared(
             count, [](void* context, size_t k) { (*static_cast<Job*>(context))(k); }, &job);
+    }
+
+    // How many runs of `perRun` consecutive items cover `items`.
+    static constexpr size_t runsOf(size_t items, size_t perRun) { return (items + perRun - 1) / perRun; }
+
+    // Runs job(k, from, to) for each run k of `perRun` consecutive items [from, to) of [0, items),
+    // shared out as run() shares out its jobs.
+    template <class Job>
+    void runInRuns(size_t items, size_t perRun, Job&& job) {
+        run(runsOf(items, perRun), [&](size_t k) {
+            const size_t from = k * perRun;
+            job(k, from, std::min(items, from + perRun));
+        });
     }
 
     // The threads worth starting on this machine: one fewer than its cores, at most `most`.

@@ -36,9 +36,9 @@ void sortByKey(TouchPair* first, TouchPair* last) {
 // any number of threads.
 void PhysicsWorld::Impl::findPairs() {
     const std::vector<CornerGrid::Cell>& cells = smallGrid.cells();
-    const size_t cornerJobs = (cells.size() + kCellsPerJob - 1) / kCellsPerJob;
+    const size_t cornerJobs = WorkerPool::runsOf(cells.size(), kCellsPerJob);
     const size_t lookups = movingSettledLookups();
-    const size_t lookupJobs = (lookups + kLookupsPerJob - 1) / kLookupsPerJob;
+    const size_t lookupJobs = WorkerPool::runsOf(lookups, kLookupsPerJob);
     // Buffers: 0 settled, then corner jobs, wide, look-up jobs, oversized.
     const size_t wideBuffer = 1 + cornerJobs, firstLookup = wideBuffer + 1, last = firstLookup + lookupJobs;
     usedBuffers = last + 1;
@@ -439,10 +439,7 @@ void PhysicsWorld::Impl::writeBody(uint32_t b) {
 void PhysicsWorld::Impl::writeBackShared(WorkerPool& pool) {
     auto alone = [](const GameObject& o) { return !o.parentObject() && !o.hasChildren(); };
     std::atomic<bool> others{false};
-    const size_t jobs = (readBodySlots.size() + kCollidersPerJob - 1) / kCollidersPerJob;
-    pool.run(jobs, [&](size_t job) {
-        const size_t from = job * kCollidersPerJob,
-                     to = std::min(readBodySlots.size(), from + kCollidersPerJob);
+    pool.runInRuns(readBodySlots.size(), kCollidersPerJob, [&](size_t, size_t from, size_t to) {
         bool skipped = false;
         for (size_t k = from; k < to; ++k) {
             const uint32_t b = readBodySlots[k];

@@ -13,6 +13,8 @@ using namespace physics;
 namespace {
 
 constexpr float kMinMass = 1e-6f;
+// A reading result of the shared reading: the collider is read after the jobs, on this thread.
+constexpr uint8_t kReadLater = 2;
 
 Vec3 absolute(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
@@ -87,10 +89,8 @@ void PhysicsWorld::Impl::readUnreadBodies() {
 // this thread, where the bodies are listed in the order of the live list, as readUnreadBodies
 // lists them.
 void PhysicsWorld::Impl::readBodiesShared(WorkerPool& pool) {
-    const size_t jobs = (liveBodies.size() + kCollidersPerJob - 1) / kCollidersPerJob;
     std::atomic<size_t> filled{0};
-    pool.run(jobs, [&](size_t job) {
-        const size_t from = job * kCollidersPerJob, to = std::min(liveBodies.size(), from + kCollidersPerJob);
+    pool.runInRuns(liveBodies.size(), kCollidersPerJob, [&](size_t, size_t from, size_t to) {
         size_t count = 0;
         for (size_t k = from; k < to; ++k) {
             const uint32_t slot = liveBodies[k];
@@ -122,23 +122,20 @@ void PhysicsWorld::Impl::readBodiesShared(WorkerPool& pool) {
 // lists are made again over all colliders in order. Returns whether the jobs' filing holds
 // (it does not once the settled ones are rebuilt).
 bool PhysicsWorld::Impl::readAndTakeInShared(WorkerPool& pool, size_t& newlySettled) {
-    constexpr uint8_t kLater = 2;
     readResults.resize(liveColliders.size());
     // Jobs on several threads must not read one body twice at once: all bodies are read first.
     readBodiesShared(pool);
     // The jobs ask the corner grid what it takes next.
     smallGrid.learnTypicalWidth();
-    const size_t jobs = (liveColliders.size() + kCollidersPerJob - 1) / kCollidersPerJob;
+    const size_t jobs = WorkerPool::runsOf(liveColliders.size(), kCollidersPerJob);
     if (readingShares.size() < jobs) readingShares.resize(jobs);
-    pool.run(jobs, [&](size_t job) {
-        const size_t from = job * kCollidersPerJob,
-                     to = std::min(liveColliders.size(), from + kCollidersPerJob);
+    pool.runInRuns(liveColliders.size(), kCollidersPerJob, [&](size_t job, size_t from, size_t to) {
         bool later = false;
         for (size_t k = from; k < to; ++k) {
             const uint32_t i = liveColliders[k];
             const Collider* c = colliders[i];
             if (c && !c->gameObject().poseReadKeepsNothing()) {
-                readResults[k] = kLater;
+                readResults[k] = kReadLater;
                 later = true;
             } else {
                 readResults[k] = readAndListen(i);
@@ -157,7 +154,7 @@ bool PhysicsWorld::Impl::readAndTakeInShared(WorkerPool& pool, size_t& newlySett
     }
     if (later) {
         for (size_t k = 0; k < liveColliders.size(); ++k)
-            if (readResults[k] == kLater) {
+            if (readResults[k] == kReadLater) {
                 const uint32_t i = liveColliders[k];
                 newlySettled += countReading(i, readAndListen(i) != 0, left);
             }
@@ -183,7 +180,6 @@ bool PhysicsWorld::Impl::readAndTakeInShared(WorkerPool& pool, size_t& newlySett
 // Takes in the readings of live colliders [from, to) that were made, and files the movers among
 // them into the share's lists; the settled colliders that left are counted, not yet uncounted.
 void PhysicsWorld::Impl::takeInShare(size_t from, size_t to, ReadingShare& share) {
-    constexpr uint8_t kLater = 2;
     share.active.clear();
     share.oversized.clear();
     share.small.clear();
@@ -191,7 +187,7 @@ void PhysicsWorld::Impl::takeInShare(size_t from, size_t to, ReadingShare& share
     share.widths.clear();
     size_t newly = 0, left = 0;
     for (size_t k = from; k < to; ++k) {
-        if (readResults[k] == kLater) continue;
+        if (readResults[k] == kReadLater) continue;
         const uint32_t i = liveColliders[k];
         newly += countReading(i, readResults[k] != 0, left);
         const uint8_t flags = state[i].flags;
@@ -235,30 +231,18 @@ uint8_t PhysicsWorld::Impl::readAndListen(uint32_t i) {
 // count to the caller: a settled collider that changed leaves the settled ones and is counted in
 // `left`. Touches only the collider's own entries.
 size_t PhysicsWorld::Impl::countReading(uint32_t i, bool reused, size_t& left) {
-    if (!reused) {
-        unchangedReads[i] = 0;
-        if (settled[i]) {
-            settled[i] = 0;
-            ++left;
-        }
-    } else if (unchangedReads[i] < 255) {
-        ++unchangedReads[i];
+    if (countKeptReading(i, reused)) {
+        settled[i] = 0;
+        ++left;
     }
     const uint8_t flags = state[i].flags;
-    return (flags & kActive) && !(flags & kOversized) && !settled[i] && unchangedReads[i] >= kSettleReadings
-               ? 1
-               : 0;
+    return (flags & kActive) && !(flags & kOversized) && settlesNow(i) ? 1 : 0;
 }
 
 // Counts a collider's readings in a row that were kept, and lists it among the active ones.
 // Returns 1 when it has just been unchanged long enough to settle.
 size_t PhysicsWorld::Impl::takeIn(uint32_t i, bool reused) {
-    if (!reused) {
-        unchangedReads[i] = 0;
-        leaveSettled(i);
-    } else if (unchangedReads[i] < 255) {
-        ++unchangedReads[i];
-    }
+    if (countKeptReading(i, reused)) leaveSettled(i);
     const uint8_t flags = state[i].flags;
     if (!(flags & kActive)) return 0;
     activeSlots.push_back(i);
@@ -266,7 +250,23 @@ size_t PhysicsWorld::Impl::takeIn(uint32_t i, bool reused) {
         oversized.push_back(i);
         return 0;
     }
-    return !settled[i] && unchangedReads[i] >= kSettleReadings ? 1 : 0;
+    return settlesNow(i) ? 1 : 0;
+}
+
+// Counts one more reading in a row that was kept, or starts the count again. Returns whether a
+// settled collider changed, which makes it leave the settled ones.
+bool PhysicsWorld::Impl::countKeptReading(uint32_t i, bool reused) {
+    if (!reused) {
+        unchangedReads[i] = 0;
+        return settled[i] != 0;
+    }
+    if (unchangedReads[i] < 255) ++unchangedReads[i];
+    return false;
+}
+
+// Whether a moving collider has been unchanged long enough to settle.
+bool PhysicsWorld::Impl::settlesNow(uint32_t i) const {
+    return !settled[i] && unchangedReads[i] >= kSettleReadings;
 }
 
 // Settled colliders counted by countReading as having left.
@@ -335,7 +335,7 @@ void PhysicsWorld::Impl::readCollidersShared(WorkerPool& pool) {
 // The movers filed as readColliders files them, from what the reading jobs found, taken in their
 // order.
 void PhysicsWorld::Impl::fileSharedMovers() {
-    const size_t jobs = (liveColliders.size() + kCollidersPerJob - 1) / kCollidersPerJob;
+    const size_t jobs = WorkerPool::runsOf(liveColliders.size(), kCollidersPerJob);
     for (size_t j = 0; j < jobs; ++j) {
         const ReadingShare& share = readingShares[j];
         smallGrid.countWidths(share.widths);

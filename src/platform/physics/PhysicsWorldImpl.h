@@ -377,6 +377,8 @@ struct PhysicsWorld::Impl {
     inline void takeInShare(size_t from, size_t to, ReadingShare& share);
     inline size_t takeIn(uint32_t i, bool reused);
     inline size_t countReading(uint32_t i, bool reused, size_t& left);
+    inline bool countKeptReading(uint32_t i, bool reused);
+    inline bool settlesNow(uint32_t i) const;
     inline void uncountLeft(size_t left);
     inline void fileMovers();
     inline void fileSharedMovers();
