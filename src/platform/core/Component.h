@@ -174,6 +174,15 @@ constexpr bool foundByTag = [] {
     else
         return false;
 }();
+
+// The component as a T, or null: a final class by its tag, any other by a cast.
+template <class T>
+T* componentAs(Component& c) {
+    if constexpr (foundByTag<T>)
+        return c.classTag() == &T::classTagAnchor ? static_cast<T*>(&c) : nullptr;
+    else
+        return dynamic_cast<T*>(&c);
+}
 }  // namespace detail
 
 // A reference to a component of type T on an object: resolves through the object's handle, so it

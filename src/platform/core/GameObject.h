@@ -153,14 +153,9 @@ public:
     // other kind on the object, so a final class (a crowd leader, a pet) is found by its tag.
     template <class T>
     T* get() const {
-        for (auto& c : components_) {
-            if (c->removed_) continue;
-            if constexpr (detail::foundByTag<T>) {
-                if (c->classTag() == &T::classTagAnchor) return static_cast<T*>(c.get());
-            } else if (auto* t = dynamic_cast<T*>(c.get())) {
-                return t;
-            }
-        }
+        for (auto& c : components_)
+            if (!c->removed_)
+                if (T* t = detail::componentAs<T>(*c)) return t;
         return nullptr;
     }
     template <class T>
@@ -168,14 +163,9 @@ public:
     template <class T>
     std::vector<T*> getAll() const {
         std::vector<T*> out;
-        for (auto& c : components_) {
-            if (c->removed_) continue;
-            if constexpr (detail::foundByTag<T>) {
-                if (c->classTag() == &T::classTagAnchor) out.push_back(static_cast<T*>(c.get()));
-            } else if (auto* t = dynamic_cast<T*>(c.get())) {
-                out.push_back(t);
-            }
-        }
+        for (auto& c : components_)
+            if (!c->removed_)
+                if (T* t = detail::componentAs<T>(*c)) out.push_back(t);
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

@@ -313,16 +313,24 @@ void World::removeComponent(Component& comp) {
     removedComponents_.push_back(&comp);
 }
 
-void World::markCallSlots(Component& c, uint8_t bits, bool on) {
-    auto mark = [&](CallList& list, int32_t slot) {
+// Calls f(list, slot) for each call list the component has a slot in.
+template <class F>
+void World::forEachCallSlot(Component& c, F&& f) {
+    auto at = [&](CallList& list, int32_t slot) {
         if (slot < 0) return;
         HR_ASSERT(size_t(slot) < list.state.size(), "a component's call slot is out of its list");
-        uint8_t& state = list.state[size_t(slot)];
-        state = static_cast<uint8_t>(on ? state | bits : state & ~bits);
+        f(list, size_t(slot));
     };
-    mark(updates_, c.slotUpdate_);
-    mark(lates_, c.slotLate_);
-    mark(fixeds_, c.slotFixed_);
+    at(updates_, c.slotUpdate_);
+    at(lates_, c.slotLate_);
+    at(fixeds_, c.slotFixed_);
+}
+
+void World::markCallSlots(Component& c, uint8_t bits, bool on) {
+    forEachCallSlot(c, [&](CallList& list, size_t slot) {
+        uint8_t& state = list.state[slot];
+        state = static_cast<uint8_t>(on ? state | bits : state & ~bits);
+    });
 }
 
 void World::buildBatch(const std::function<void()>& build) {
@@ -445,18 +453,13 @@ void World::runStarts() {
 
 void World::onComponentActivity(Component& c, bool ownerActive) {
     const uint8_t live = ownerActive && c.enabled_ ? kSlotLive : 0;
-    auto mark = [live](CallList& list, int32_t slot) {
-        if (slot < 0) return;
-        HR_ASSERT(size_t(slot) < list.state.size(), "a component's call slot is out of its list");
-        uint8_t& state = list.state[size_t(slot)];
+    forEachCallSlot(c, [live](CallList& list, size_t slot) {
+        uint8_t& state = list.state[slot];
         if ((state & kSlotLive) == live) return;
         state = static_cast<uint8_t>((state & ~kSlotLive) | live);
-        list.setLiveBit(size_t(slot), live != 0);
+        list.setLiveBit(slot, live != 0);
         list.stale = true;
-    };
-    mark(updates_, c.slotUpdate_);
-    mark(lates_, c.slotLate_);
-    mark(fixeds_, c.slotFixed_);
+    });
 }
 
 // The first live slot at or after i (the list's size when none is left). Most slots belong to

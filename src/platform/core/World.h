@@ -156,6 +156,8 @@ private:
     // Appends the component to the list; returns its slot.
     static int32_t joinCallList(CallList& list, Component& comp, uint8_t live);
     // Sets or clears state bits in every list the component is in.
+    template <class F>
+    void forEachCallSlot(Component& c, F&& f);
     void markCallSlots(Component& c, uint8_t bits, bool on);
     template <class Call>
     void runList(CallList& list, Call call);
