@@ -64,20 +64,12 @@ Mat4 Camera::viewProjectionMatrix() const { return multiply(projectionMatrix(), 
 
 Frustum Camera::frustum() const {
     FrustumCache& c = frustumCache_;
-    const uint32_t version = gameObject().poseVersion();
-    const float a = aspect();
-    if (!c.valid || c.poseVersion != version || c.aspect != a || c.fieldOfView != fieldOfView ||
-        c.nearClip != nearClip || c.farClip != farClip || c.orthographic != orthographic ||
-        c.orthographicSize != orthographicSize) {
+    const FrustumInputs now{
+        gameObject().poseVersion(), aspect(), fieldOfView, nearClip, farClip, orthographic, orthographicSize};
+    if (!c.valid || c.inputs != now) {
         c.frustum = computeFrustum();
+        c.inputs = now;
         c.valid = true;
-        c.poseVersion = version;
-        c.aspect = a;
-        c.fieldOfView = fieldOfView;
-        c.nearClip = nearClip;
-        c.farClip = farClip;
-        c.orthographic = orthographic;
-        c.orthographicSize = orthographicSize;
     }
     return c.frustum;
 }

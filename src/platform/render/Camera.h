@@ -74,6 +74,14 @@ public:
     Vec3 worldToScreenPoint(const Vec3& world) const;
 
 private:
+    // What a frustum is made from.
+    struct FrustumInputs {
+        uint32_t poseVersion = 0;
+        float aspect = 0, fieldOfView = 0, nearClip = 0, farClip = 0;
+        bool orthographic = false;
+        float orthographicSize = 0;
+        bool operator==(const FrustumInputs&) const = default;
+    };
     // The last frustum and what it was made from. A copy of the camera starts without one: its
     // object is another, with a pose version of its own.
     struct FrustumCache {
@@ -84,9 +92,7 @@ private:
             return *this;
         }
         bool valid = false;
-        bool orthographic = false;
-        uint32_t poseVersion = 0;
-        float fieldOfView = 0, nearClip = 0, farClip = 0, orthographicSize = 0, aspect = 0;
+        FrustumInputs inputs;
         Frustum frustum;
     };
     mutable FrustumCache frustumCache_;

@@ -214,8 +214,8 @@ void RenderWorld::updateVisibility() {
 bool RenderWorld::isWatched(size_t i) const { return listens_[i] && (live_[i] || seen_[i]) && renderers_[i]; }
 
 void RenderWorld::updateSlot(size_t i) {
+    if (!isWatched(i)) return;
     Renderer* r = renderers_[i];
-    if (!r || !listens_[i] || !(live_[i] || seen_[i])) return;
     const bool seen = seenNow(*r);
     if (seen == r->visible_) return;
     r->visible_ = seen;
