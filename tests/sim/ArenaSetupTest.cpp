@@ -6,6 +6,7 @@
 #include "arena/Controll.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/services/MemoryStore.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
@@ -77,6 +78,46 @@ TEST_F(ArenaSetupTest, ShieldedCrowdsKeepTheirPetsWhileFramesRun) {
             EXPECT_LT(active, 1000) << "unshielded, touching leaders eat rival pets";
         }
     }
+}
+
+// A full field, as `--pets 3000` plays it: enough colliders for the physics to share its work
+// out among worker threads, running crowds pushing into each other, scenery waiting to settle and
+// the fences along the field. Every leader, pet and count must come out exactly as on one thread.
+TEST_F(ArenaSetupTest, AFullFieldPlaysTheSameOnWorkerThreadsAsOnOne) {
+    struct Run {
+        std::vector<Vec3> positions;
+        std::vector<int> counts;
+        int threads = 0;
+    };
+    auto play = [](int threads) {
+        World w{9};
+        MemoryStore s;
+        w.setStore(&s);
+        registerScenes(w);
+        w.loadSceneNow(names::kSceneGame);
+        w.physics().setWorkerThreads(threads);
+        // Shielded, so that the field stays full (and shared out) for the whole run.
+        EXPECT_EQ(spawnCrowdsWithPets(w, 3000), 3000);
+        HeadlessDriver d(w);
+        d.runSeconds(2);
+        Run r;
+        r.threads = w.physics().workerThreads();
+        for (Controll* c : sceneLeaders(w)) {
+            r.positions.push_back(c->gameObject().position());
+            r.counts.push_back(c->countPet);
+            for (const ObjectRef& pet : c->allMinions)
+                if (pet->activeSelf()) r.positions.push_back(pet->position());
+        }
+        return r;
+    };
+    const Run one = play(0), many = play(3);
+    ASSERT_EQ(many.threads, 3);
+    EXPECT_EQ(one.counts, many.counts);
+    ASSERT_EQ(one.positions.size(), many.positions.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < one.positions.size(); ++i) differing += !(one.positions[i] == many.positions[i]);
+    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(one.positions.size(), 3010u) << "every pet and leader still on the field";
 }
 
 TEST_F(ArenaSetupTest, HeldStillLeadersStayAndTheirPetsGatherAroundThem) {
