@@ -485,6 +485,7 @@ ObjectRef createFarmer(World& world, const Vec3& position, const Quat& rotation,
                        Material{kWood},  Material{kSteel},   Material{kEyes}};
     auto& body = o.add<Rigidbody>();
     body.mass = kFarmerMass;
+    body.freezePositionY = true;
     auto& collider = o.add<SphereCollider>();
     collider.radius = kFarmerColliderRadius;
     collider.center = {0, kFarmerColliderHeight, 0};

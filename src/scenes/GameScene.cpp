@@ -581,6 +581,7 @@ BadgeParts makeBadge(World& w, GameObject& leader, Color tint) {
 void addLeaderBody(GameObject& o) {
     auto& body = o.add<Rigidbody>();
     body.mass = kLeaderMass;
+    body.freezePositionY = true;
     auto& col = o.add<SphereCollider>();
     col.radius = kLeaderRadius;
     col.center = {0, kBodyCentreHeight, 0};

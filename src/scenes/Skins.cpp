@@ -37,14 +37,14 @@ constexpr Detail kFarDetail{4, 6, 2, 3, 2, 3};
 
 // Where the simpler cuts take over: the height of a renderer's bounding sphere as a share of the
 // view's height. At the match camera a pet's body measures 0.027 at the top of the view to 0.08
-// at its bottom edge (0.043 around the hero), its shield bubble 0.04 to 0.1 and a leader 0.05 to
+// at its bottom edge (0.043 around the hero), its shield bubble 0.04 to 0.122 and a leader 0.05 to
 // 0.1; on the skins menu's stand a leader fills about half the view.
 constexpr float kPetMidBelow = 0.09f;
 constexpr float kPetFarBelow = 0.04f;
 constexpr float kLeaderMidBelow = 0.05f;
 // The bubble is flat-coloured and see-through, so only its outline shows: ten segments keep that
 // round at a crowd's size, near or far.
-constexpr float kShieldSimpleBelow = 0.12f;
+constexpr float kShieldSimpleBelow = 0.15f;
 struct SphereCut {
     int rings, segments;
 };
@@ -806,6 +806,7 @@ ObjectRef createPetTemplate(World& world, const PetSettings& settings) {
     root.setLayer(settings.layer);
     auto& body = root.add<Rigidbody>();
     body.mass = settings.mass;
+    body.freezePositionY = true;
     auto& col = root.add<SphereCollider>();
     col.radius = settings.colliderRadius;
     col.center = {0, settings.centreHeight, 0};

@@ -120,6 +120,34 @@ TEST_F(ArenaSetupTest, AFullFieldPlaysTheSameOnWorkerThreadsAsOnOne) {
     EXPECT_EQ(one.positions.size(), 3010u) << "every pet and leader still on the field";
 }
 
+// Packed crowds press pets into the field's fence and against rival leaders, whose bodies stand
+// taller than a pet's: every pet and leader must stay on the ground, neither pushed down through
+// the field nor up onto the others. (With this seed the gathered crowds reach the fence.)
+TEST_F(ArenaSetupTest, PackedCrowdsKeepEveryPetAndLeaderOnTheGround) {
+    World w{42};
+    MemoryStore s;
+    w.setStore(&s);
+    registerScenes(w);
+    w.loadSceneNow(names::kSceneGame);
+    CrowdGathering still;
+    still.holdStill = true;
+    ASSERT_EQ(spawnCrowdsWithPets(w, 500, still), 500);
+    const float ground = w.find(names::kHero)->position().y;
+    HeadlessDriver d(w);
+    d.runSeconds(3);
+    int off = 0, pets = 0;
+    for (Controll* c : sceneLeaders(w)) {
+        EXPECT_EQ(c->gameObject().position().y, ground) << c->gameObject().name();
+        for (const ObjectRef& pet : c->allMinions)
+            if (pet->activeSelf()) {
+                ++pets;
+                off += pet->position().y != ground;
+            }
+    }
+    EXPECT_EQ(pets, 500);
+    EXPECT_EQ(off, 0) << "pets pushed off the ground";
+}
+
 TEST_F(ArenaSetupTest, HeldStillLeadersStayAndTheirPetsGatherAroundThem) {
     CrowdGathering still;
     still.holdStill = true;

@@ -427,10 +427,14 @@ void PhysicsWorld::Impl::writeBack() {
     for (uint32_t b : readBodySlots) writeBody(b);
 }
 
+// A body that keeps its height is written back at the height it was read at: within the step
+// the push-apart moves it in all three directions, as any body, and the height part is dropped.
 void PhysicsWorld::Impl::writeBody(uint32_t b) {
     GameObject* o = bodyObject[b];
-    if (o && bodyHot[b].invMass > 0 && bodyHot[b].position != bodyStart[b])
-        o->setPosition(bodyHot[b].position);
+    if (!o || !(bodyHot[b].invMass > 0)) return;
+    Vec3 p = bodyHot[b].position;
+    if (bodyKeepsHeight[b]) p.y = bodyStart[b].y;
+    if (p != bodyStart[b]) o->setPosition(p);
 }
 
 // Setting the position of a root object without children reads and writes that object alone, so

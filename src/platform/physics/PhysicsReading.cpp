@@ -44,6 +44,7 @@ void PhysicsWorld::Impl::beginBodies() {
     bodyHot.resize(count);
     bodyStart.resize(count);
     bodyObject.resize(count);
+    bodyKeepsHeight.resize(count);
     bodyReadStamp.resize(count, 0);
     if (++bodyStamp == 0) {
         std::fill(bodyReadStamp.begin(), bodyReadStamp.end(), 0u);
@@ -53,6 +54,7 @@ void PhysicsWorld::Impl::beginBodies() {
     for (uint32_t b : readBodySlots) {
         bodyHot[b] = BodyHot{};
         bodyObject[b] = nullptr;
+        bodyKeepsHeight[b] = 0;
     }
     readBodySlots.clear();
 }
@@ -76,6 +78,7 @@ bool PhysicsWorld::Impl::fillBody(uint32_t b) {
     if (!isFinite(p)) return false;
     s.position = bodyStart[b] = p;
     bodyObject[b] = &o;
+    bodyKeepsHeight[b] = rb->freezePositionY ? 1 : 0;
     if (!rb->isKinematic) s.invMass = 1.0f / (rb->mass > kMinMass ? rb->mass : kMinMass);
     return true;
 }

@@ -99,6 +99,7 @@ void PhysicsWorld::Impl::compact() {
         settledBufferValid = false;
         std::fill(bodyHot.begin(), bodyHot.end(), BodyHot{});
         std::fill(bodyObject.begin(), bodyObject.end(), nullptr);
+        std::fill(bodyKeepsHeight.begin(), bodyKeepsHeight.end(), uint8_t(0));
         readBodySlots.clear();
     }
 }

@@ -288,6 +288,7 @@ struct PhysicsWorld::Impl {
     std::vector<physics::BodyHot> bodyHot;
     std::vector<Vec3> bodyStart;
     std::vector<GameObject*> bodyObject;
+    std::vector<uint8_t> bodyKeepsHeight;  // the body's freezePositionY as read this step
     std::vector<uint32_t> oversized;
     std::vector<uint32_t> activeSlots;
     std::vector<uint8_t> readResults;  // per live collider of the reading: 1 when it was reused
@@ -480,6 +481,8 @@ struct PhysicsWorld::Impl {
         return {centreOf(i), {b.axis[0], b.axis[1], b.axis[2]}, b.half};
     }
 
+    // Whether collider i sits on a body that keeps its height (read this step).
+    bool keepsHeight(uint32_t i) const { return bodyKeepsHeight[state[i].body] != 0; }
     physics::Overlap narrow(uint32_t a, uint32_t b) const {
         bool sa = state[a].flags & physics::kSphere, sb = state[b].flags & physics::kSphere;
         if (sa && sb) {
@@ -489,8 +492,8 @@ struct PhysicsWorld::Impl {
                 first, second,
                 coincide ? physics::fallbackNormal(physics::pairKey(serials[a], serials[b])) : Vec3::right());
         }
-        if (sa) return physics::overlap(sphereOf(a), boxOf(b));
-        if (sb) return physics::overlap(boxOf(a), sphereOf(b));
+        if (sa) return physics::overlap(sphereOf(a), boxOf(b), keepsHeight(a));
+        if (sb) return physics::overlap(boxOf(a), sphereOf(b), keepsHeight(b));
         return physics::overlap(boxOf(a), boxOf(b));
     }
 

@@ -10,6 +10,9 @@ public:
     float mass = 1.0f;
     // A kinematic body is moved only by its transform and is never pushed.
     bool isKinematic = false;
+    // A body that walks on the ground keeps its height: pushes move it across the ground only, so
+    // a packed crowd spreads out instead of piling up into the air and down through the field.
+    bool freezePositionY = false;
 
     void onAttach() override;
     void onDetach() override;

@@ -48,7 +48,7 @@ Overlap overlap(const SphereShape& a, const SphereShape& b, const Vec3& fallback
     return o;
 }
 
-Overlap overlap(const BoxShape& a, const SphereShape& b) {
+Overlap overlap(const BoxShape& a, const SphereShape& b, bool sideways) {
     Overlap o;
     Vec3 local = toLocal(a, b.center);
     bool inside =
@@ -63,9 +63,14 @@ Overlap overlap(const BoxShape& a, const SphereShape& b) {
         return o;
     }
     // Centre inside the box: leave through the nearest face.
+    int upright = 0;
+    if (sideways)
+        for (int k = 1; k < 3; ++k)
+            if (std::fabs(a.axis[k].y) > std::fabs(a.axis[upright].y)) upright = k;
     int axis = 0;
     float best = std::numeric_limits<float>::max();
     for (int k = 0; k < 3; ++k) {
+        if (sideways && k == upright) continue;
         float room = component(a.half, k) - std::fabs(component(local, k));
         if (room < best) {
             best = room;
@@ -79,8 +84,8 @@ Overlap overlap(const BoxShape& a, const SphereShape& b) {
     return o;
 }
 
-Overlap overlap(const SphereShape& a, const BoxShape& b) {
-    Overlap o = overlap(b, a);
+Overlap overlap(const SphereShape& a, const BoxShape& b, bool sideways) {
+    Overlap o = overlap(b, a, sideways);
     o.normal = -o.normal;
     return o;
 }

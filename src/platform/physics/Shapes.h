@@ -29,8 +29,11 @@ struct Overlap {
 
 // `fallbackNormal` is used when the centres coincide and no direction is defined.
 Overlap overlap(const SphereShape& a, const SphereShape& b, const Vec3& fallbackNormal);
-Overlap overlap(const BoxShape& a, const SphereShape& b);
-Overlap overlap(const SphereShape& a, const BoxShape& b);
+// A sphere whose centre is inside the box leaves through the nearest face; with `sideways`, the
+// nearest of the faces on the box's four sides (all but the two whose axis is nearest the
+// vertical), for a body that walks on the ground and must not leave through the floor.
+Overlap overlap(const BoxShape& a, const SphereShape& b, bool sideways = false);
+Overlap overlap(const SphereShape& a, const BoxShape& b, bool sideways = false);
 // Separating-axis test over the 15 axes of two oriented boxes; the normal is the axis of least
 // overlap, and the point the midpoint of each box's point nearest the other's centre.
 Overlap overlap(const BoxShape& a, const BoxShape& b);

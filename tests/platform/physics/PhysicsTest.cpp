@@ -387,6 +387,54 @@ TEST_F(PhysicsTest, OverlapIsSharedInverselyToMass) {
     }
 }
 
+// A walker keeps its height: the push it gets loses its up-down part, and from inside a box it
+// leaves through a side face even where the floor is nearer, while a body without the setting
+// takes the whole push through the nearest face.
+TEST_F(PhysicsTest, ABodyThatKeepsItsHeightIsPushedAcrossTheGroundOnly) {
+    enum Other { Slab, Diagonal, Wall };
+    struct Case {
+        Other other;
+        bool keepsHeight;
+        Vec3 expected;  // where the pet at the origin ends up after one step
+    };
+    // From the origin: a slab whose top lies 0.2 into the pet; a sphere above and to the side
+    // (centres 0.8485 apart, overlap 0.1515 along the diagonal); a wall from 0.3 below the pet's
+    // centre up to 0.7 and from z -0.5 to 0.9, whose floor is nearer than its near side (0.5).
+    const float diagonal = 0.1515f / std::sqrt(2.0f);
+    const Case cases[] = {
+        {Slab, false, {0, 0.2f, 0}},
+        {Slab, true, {0, 0, 0}},
+        {Diagonal, false, {-diagonal, -diagonal, 0}},
+        {Diagonal, true, {-diagonal, 0, 0}},
+        {Wall, false, {0, -0.8f, 0}},
+        {Wall, true, {0, 0, -1.0f}},
+    };
+    for (const Case& c : cases) {
+        World local;
+        GameObject& pet = local.create("pet");
+        pet.add<SphereCollider>().radius = 0.5f;
+        pet.add<Rigidbody>().freezePositionY = c.keepsHeight;
+        GameObject& other = local.create("other");
+        if (c.other == Slab) {
+            other.setPosition({0, -0.8f, 0});
+            other.add<BoxCollider>().size = {4, 1, 4};
+        } else if (c.other == Diagonal) {
+            other.setPosition({0.6f, 0.6f, 0});
+            other.add<SphereCollider>().radius = 0.5f;
+        } else {
+            other.setPosition({0, -0.3f, 0.2f});
+            auto& wall = other.add<BoxCollider>();
+            wall.size = {4, 1, 1.4f};
+            wall.center = {0, 0.5f, 0};
+        }
+        local.tick(0.02f);
+        const std::string what = std::to_string(int(c.other)) + (c.keepsHeight ? " keeps height" : " free");
+        EXPECT_NEAR(pet.position().x, c.expected.x, 1e-4f) << what;
+        EXPECT_NEAR(pet.position().y, c.expected.y, 1e-4f) << what;
+        EXPECT_NEAR(pet.position().z, c.expected.z, 1e-4f) << what;
+    }
+}
+
 // In a large crowd, pairs that share no body are pushed side by side, several at once; each must
 // come out exactly as the same pair alone in its own world, where pairs are taken one by one,
 // whatever its masses, kinds, sizes, collider offset or coincident centres. The chain shares its
