@@ -348,9 +348,10 @@ void PhysicsWorld::Impl::pushFourSpheres(const SolverPair* const* pairs) {
     const __m128 dz = _mm_add_ps(_mm_sub_ps(bz, az), rz);
     const __m128 dist2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
     const __m128 sum = _mm_add_ps(wa, wb);
-    // As in solvePair: a lane goes on unless w <= 0 or dist2 >= reach^2.
-    const __m128 on =
-        _mm_and_ps(_mm_cmpnle_ps(sum, _mm_setzero_ps()), _mm_cmpnge_ps(dist2, _mm_mul_ps(reach, reach)));
+    // As in solvePair: a lane goes on unless w <= 0 or the overlap is a resting one.
+    const __m128 pushedWithin = _mm_max_ps(_mm_sub_ps(reach, _mm_set1_ps(kRestingOverlap)), _mm_setzero_ps());
+    const __m128 on = _mm_and_ps(_mm_cmpnle_ps(sum, _mm_setzero_ps()),
+                                 _mm_cmpnge_ps(dist2, _mm_mul_ps(pushedWithin, pushedWithin)));
     const __m128 dist = _mm_sqrt_ps(dist2);
     const __m128 apart = _mm_cmpgt_ps(dist, _mm_set1_ps(1e-6f));
     const __m128 push = _mm_and_ps(on, apart);
@@ -398,7 +399,8 @@ void PhysicsWorld::Impl::solvePair(const SolverPair& p) {
     if (p.reach >= 0) {
         Vec3 d = bb.position - ba.position + p.rel;
         float dist2 = d.lengthSquared();
-        if (dist2 >= p.reach * p.reach) return;
+        const float pushedWithin = std::max(p.reach - kRestingOverlap, 0.0f);
+        if (dist2 >= pushedWithin * pushedWithin) return;
         float dist = std::sqrt(dist2);
         if (dist > 1e-6f) {
             // Along the line of centres, by each side's share of the overlap, with one division.
@@ -411,7 +413,7 @@ void PhysicsWorld::Impl::solvePair(const SolverPair& p) {
         depth = p.reach - dist;
     } else {
         Overlap ov = narrow(p.a, p.b);
-        if (ov.depth <= 0) return;
+        if (ov.depth <= kRestingOverlap) return;
         normal = ov.normal;
         depth = ov.depth;
     }

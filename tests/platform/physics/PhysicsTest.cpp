@@ -619,6 +619,29 @@ TEST_F(PhysicsTest, CrowdRelaxesAndTheGridFindsExactlyTheTouchingPairs) {
     EXPECT_LT(worst, 0.05f);
 }
 
+// A herd packed a little tighter than it fits spreads out and then stands still: overlaps left
+// by float rounding are not pushed, so the herd comes to rest within a few hundred steps and
+// stays so, and nearly all of it settles (the last few wait for the next rebuild).
+TEST_F(PhysicsTest, APackedHerdComesToRestAndSettles) {
+    std::mt19937 rng(20240611u);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const int count = 300;
+    const float disc = 0.5f * std::sqrt(float(count));
+    std::vector<GameObject*> pets;
+    for (int i = 0; i < count; ++i) {
+        const float r = disc * std::sqrt(unit(rng)), a = unit(rng) * 6.2831853f;
+        pets.push_back(&body(sphere("pet", {r * std::cos(a), 0, r * std::sin(a)})));
+    }
+    steps(600);
+    std::vector<Vec3> before;
+    for (GameObject* p : pets) before.push_back(p->position());
+    steps(100);
+    int moved = 0;
+    for (size_t i = 0; i < pets.size(); ++i) moved += !(pets[i]->position() == before[i]);
+    EXPECT_EQ(moved, 0) << "pets still pushed after 600 steps";
+    EXPECT_GE(w.physics().stats().settledColliders, size_t(count) * 9 / 10);
+}
+
 // Narrow footprints, footprints wider than a cell and settled ones each take their own path
 // through the broad phase; together they must still find exactly the overlapping pairs, and rays
 // must still find the nearest of them.
