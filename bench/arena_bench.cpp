@@ -18,11 +18,15 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kSettleFrames = 180;  // the spiral start turns into a steady crowd shape
 
-// `threads` sets the physics worker threads; below 0 the engine's default stands.
+// `threads` sets the physics worker threads, which then take part whatever the size of the
+// field; below 0 the engine's defaults stand.
 void runArena(benchmark::State& state, int pets, int threads) {
     hr::MemoryStore store;
     hr::World world(42);
-    if (threads >= 0) world.physics().setWorkerThreads(threads);
+    if (threads >= 0) {
+        world.physics().setWorkerThreads(threads);
+        world.physics().setWorkerThreadsFrom(0);  // used at every size, to show what they do there
+    }
     world.setStore(&store);
     hr::registerScenes(world);
     world.loadSceneNow(hr::names::kSceneGame);

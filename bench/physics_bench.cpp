@@ -56,11 +56,15 @@ std::vector<Point> crowdPositions(int n) {
     return out;
 }
 
-// `threads` sets the physics worker threads; below 0 the engine's default stands. `extraSettle`
+// `threads` sets the physics worker threads, which then take part whatever the size of the
+// world; below 0 the engine's defaults stand. `extraSettle`
 // more steps run before the timed ones.
 void stepCrowd(benchmark::State& state, int n, int threads, int extraSettle = 0) {
     hr::World world;
-    if (threads >= 0) world.physics().setWorkerThreads(threads);
+    if (threads >= 0) {
+        world.physics().setWorkerThreads(threads);
+        world.physics().setWorkerThreadsFrom(0);  // used at every size, to show what they do there
+    }
     for (const Point& p : crowdPositions(n)) {
         hr::GameObject& pet = world.create("pet");
         pet.setPosition({p.x, 0, p.z});

@@ -80,9 +80,10 @@ TEST_F(ArenaSetupTest, ShieldedCrowdsKeepTheirPetsWhileFramesRun) {
     }
 }
 
-// A full field, as `--pets 3000` plays it: enough colliders for the physics to share its work
-// out among worker threads, running crowds pushing into each other, scenery waiting to settle and
-// the fences along the field. Every leader, pet and count must come out exactly as on one thread.
+// A full field, as `--pets 3000` plays it, with the physics sharing its work out among worker
+// threads (asked to from 1000 colliders on): running crowds pushing into each other, scenery
+// waiting to settle and the fences along the field. Every leader, pet and count must come out
+// exactly as on one thread.
 TEST_F(ArenaSetupTest, AFullFieldPlaysTheSameOnWorkerThreadsAsOnOne) {
     struct Run {
         std::vector<Vec3> positions;
@@ -96,6 +97,7 @@ TEST_F(ArenaSetupTest, AFullFieldPlaysTheSameOnWorkerThreadsAsOnOne) {
         registerScenes(w);
         w.loadSceneNow(names::kSceneGame);
         w.physics().setWorkerThreads(threads);
+        w.physics().setWorkerThreadsFrom(1000);
         // Shielded, so that the field stays full (and shared out) for the whole run.
         EXPECT_EQ(spawnCrowdsWithPets(w, 3000), 3000);
         HeadlessDriver d(w);

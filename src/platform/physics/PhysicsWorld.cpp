@@ -184,6 +184,10 @@ void PhysicsWorld::setWorkerThreads(int threads) {
 
 int PhysicsWorld::workerThreads() const { return impl_->workerThreads; }
 
+void PhysicsWorld::setWorkerThreadsFrom(size_t colliders) { impl_->threadsFrom = colliders; }
+
+size_t PhysicsWorld::workerThreadsFrom() const { return impl_->threadsFrom; }
+
 void PhysicsWorld::setContactOffset(float offset) {
     if (offset >= 0 && std::isfinite(offset)) impl_->contactOffset = offset;
     impl_->voidReadings();

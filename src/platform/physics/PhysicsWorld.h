@@ -83,12 +83,16 @@ public:
     // Push-apart passes over the touching pairs per step (default 2).
     void setSolverIterations(int iterations);
     // Worker threads that share the reading of the colliders and the search for pairs with the
-    // calling thread, in steps with 2500 colliders or more. A step gives the same result
-    // with any number. By default one fewer than the cores the process may use, at most three
-    // (none in a browser build without threads): a field of 3000 pets then frames in about 0.8x
-    // the time of one thread (see BM_ArenaFrameThreads); smaller worlds never start them.
+    // calling thread, in steps with at least workerThreadsFrom() active colliders. A step gives
+    // the same result with any number. By default one fewer than the cores the process may use,
+    // at most three (none in a browser build without threads); smaller worlds never start them.
     void setWorkerThreads(int threads);
     int workerThreads() const;
+    // The fewest active colliders for which the worker threads take part (default 4000: below
+    // that, handing the work between cores cost more than it saved; see BM_ArenaFrameThreads and
+    // BM_PhysicsStepThreads).
+    void setWorkerThreadsFrom(size_t colliders);
+    size_t workerThreadsFrom() const;
     // Solid pairs closer than this count as touching, so bodies that were pushed apart to just
     // touching keep their contact instead of flickering (default 0.01).
     void setContactOffset(float offset);

@@ -196,9 +196,11 @@ constexpr size_t kCellsPerJob = 256;
 constexpr size_t kCollidersPerJob = 512;
 // Moving-settled look-ups per job of the pair search.
 constexpr size_t kLookupsPerJob = 512;
-// Fewer active colliders than this are handled on the calling thread alone: at 2000 packed pets
-// handing out the work still cost more than it saved, at 3000 it saves about a fifth.
-constexpr size_t kThreadsFrom = 2500;
+// Fewer active colliders than this are handled on the calling thread alone: handing the work out
+// hands the colliders' cache lines between cores, which costs more than it saves below a few
+// thousand (a match frame with 3000 packed pets, about 3250 colliders, took about a tenth longer
+// with three workers; a step of 5000 packed circles a quarter less).
+constexpr size_t kThreadsFrom = 4000;
 
 enum class EventKind : uint8_t { ContactBegin, TriggerEnter, TriggerStay };
 
@@ -343,10 +345,11 @@ struct PhysicsWorld::Impl {
 
     // Worker threads, started the first time a step has enough colliders to share out.
     int workerThreads = WorkerPool::suggestedThreads(3);
+    size_t threadsFrom = physics::kThreadsFrom;
     std::unique_ptr<WorkerPool> workers;
     WorkerPool serialPool;  // no threads: small worlds run every job on the caller
     WorkerPool& workersFor(size_t colliders) {
-        if (workerThreads <= 0 || colliders < physics::kThreadsFrom) return serialPool;
+        if (workerThreads <= 0 || colliders < threadsFrom) return serialPool;
         if (!workers) workers = std::make_unique<WorkerPool>(workerThreads);
         return *workers;
     }

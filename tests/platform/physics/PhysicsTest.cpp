@@ -1152,6 +1152,7 @@ TEST_F(PhysicsTest, WorkerThreadsGiveExactlyTheOneThreadResult) {
     auto run = [](int threads) {
         World local;
         local.physics().setWorkerThreads(threads);
+        local.physics().setWorkerThreadsFrom(1000);
         local.physics().setCellSize(1.0f);
         std::mt19937 rng(5);
         // Enough colliders for the step to share its work out, as packed as a crowd.
@@ -1212,6 +1213,7 @@ TEST_F(PhysicsTest, WorkerThreadsGiveTheOneThreadResultForSettlingRootPets) {
     auto run = [](int threads) {
         World local;
         local.physics().setWorkerThreads(threads);
+        local.physics().setWorkerThreadsFrom(1000);
         std::mt19937 rng(11);
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
         std::vector<GameObject*> pets;
