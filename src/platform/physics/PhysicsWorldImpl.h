@@ -197,10 +197,10 @@ constexpr size_t kCollidersPerJob = 512;
 // Moving-settled look-ups per job of the pair search.
 constexpr size_t kLookupsPerJob = 512;
 // Fewer active colliders than this are handled on the calling thread alone: handing the work out
-// hands the colliders' cache lines between cores, which costs more than it saves below a few
-// thousand (a match frame with 3000 packed pets, about 3250 colliders, took about a tenth longer
-// with three workers; a step of 5000 packed circles a quarter less).
-constexpr size_t kThreadsFrom = 4000;
+// hands the colliders' cache lines between cores, which costs more than it saves at 2000 packed
+// pets. A match frame with 3000 (about 3250 colliders) took 0.85-0.9x the time of one thread on
+// a quiet machine, 1.1x on a busy one; a step of 5000 packed circles about 0.75x.
+constexpr size_t kThreadsFrom = 2500;
 
 enum class EventKind : uint8_t { ContactBegin, TriggerEnter, TriggerStay };
 
