@@ -118,7 +118,9 @@ void CornerGrid::listCells() {
     for (std::vector<float>* v : {&c.minX, &c.minZ, &c.maxX, &c.maxZ, &c.minY, &c.maxY})
         v->resize(count_ + kPadding);
     c.slot.resize(count_ + kPadding);
+    placeOfAdded_.resize(count_);
     for (uint32_t k = 0; k < order_.size(); ++k) {
+        placeOfAdded_[order_[k]] = k;
         const Raw& r = raw_[order_[k]];
         c.minX[k] = r.item.minX;
         c.minZ[k] = r.item.minZ;

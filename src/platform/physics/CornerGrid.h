@@ -103,6 +103,20 @@ public:
     template <class F>
     void forEachOverlappingItemPair(size_t firstCell, size_t lastCell, F&& f) const;
 
+    // Calls f(slot, place) for every filed footprint, in the order they were added, with its
+    // place in the filed order: a caller keeping what it reads per pair in filed order writes
+    // each footprint once while reading its own data in slot order. From finish() to the next
+    // begin().
+    template <class F>
+    void forEachFiled(F&& f) const {
+        forEachFiled(0, count_, f);
+    }
+    // The same for the footprints added [from, to).
+    template <class F>
+    void forEachFiled(size_t from, size_t to, F&& f) const {
+        for (size_t k = from; k < to; ++k) f(raw_[k].item.slot, placeOfAdded_[k]);
+    }
+
     // Calls f(slot) for every footprint that overlaps the box on the ground, row by row.
     template <class F>
     void forEachOverlapping(float minX, float minZ, float maxX, float maxZ, F&& f) const;
@@ -171,6 +185,7 @@ private:
     };
     std::vector<Raw> raw_;
     std::vector<uint32_t> counts_, byColumn_, order_;
+    std::vector<uint32_t> placeOfAdded_;  // per footprint in the order added: its filed place
     // The filed footprints in row order, a vector per field, each with kPadding more entries so
     // that four can be read from any place.
     static constexpr uint32_t kPadding = 3;

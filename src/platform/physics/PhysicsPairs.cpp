@@ -48,6 +48,7 @@ void PhysicsWorld::Impl::findPairs() {
     // The look-ups from the settled side walk the moving grid, so it is filed here, before the
     // jobs share it (the debug check of the wide pairs walks it too).
     if (HR_DEBUG_CHECKS || (lookups > 0 && lookUpFromSettled())) wideGrid();
+    listFiled();
     // Job 0 records the settled pairs when they must be recorded again; the rest follow the
     // buffers' order, and one more works out the corner grid's next typical width.
     const size_t skip = settledBufferValid ? 1 : 0;
@@ -59,8 +60,8 @@ void PhysicsWorld::Impl::findPairs() {
             recordSettledPairs(out);
         } else if (buffer < wideBuffer) {
             const size_t from = (buffer - 1) * kCellsPerJob, to = std::min(cells.size(), from + kCellsPerJob);
-            smallGrid.forEachOverlappingPair(from, to,
-                                             [&](uint32_t a, uint32_t b) { considerSpheres(a, b, out); });
+            smallGrid.forEachOverlappingItemPair(from, to,
+                                                 [&](uint32_t p, uint32_t q) { considerFiled(p, q, out); });
         } else if (buffer == wideBuffer) {
             findWidePairs(out);
         } else if (buffer < last) {
@@ -170,30 +171,50 @@ void PhysicsWorld::Impl::recordPair(uint32_t i, uint32_t j, const Overlap& ov, P
     record(i, j, ov, out);
 }
 
-// The common pair of a crowd, two narrow footprints, told apart from the rest without building
-// the full overlap: two solid spheres need only their distance, and a contact point only when
-// someone hears it.
-void PhysicsWorld::Impl::considerSpheres(uint32_t i, uint32_t j, PairBuffer& out) {
-    const ColliderState& a = state[i];
-    const ColliderState& b = state[j];
-    if (!(a.flags & b.flags & kSphere) || ((a.flags | b.flags) & kTrigger)) return consider(i, j, out);
-    if (!mayInteract(i, j)) return;
+// The corner grid's colliders as the pair search reads them, in its filed order. Written in
+// slot order, so the per-slot lists are read front to back once instead of once per pair at
+// random; each job writes the places of its own run of colliders.
+void PhysicsWorld::Impl::listFiled() {
+    const size_t count = smallGrid.entryCount();
+    filed.resize(count);
+    workersFor(activeCount).runInRuns(count, kCollidersPerJob, [&](size_t, size_t from, size_t to) {
+        smallGrid.forEachFiled(from, to, [&](uint32_t i, uint32_t place) {
+            const ColliderState& s = state[i];
+            filed[place] = {centreOf(i), s.radius, s.offset, s.body,  i,
+                            serials[i],  s.flags,  s.layer,  heard[i]};
+        });
+    });
+}
+
+// The common pair of a crowd, two narrow footprints (by their places in the corner grid's filed
+// order), told apart from the rest without building the full overlap: two solid spheres need
+// only their distance, and a contact point only when someone hears it.
+void PhysicsWorld::Impl::considerFiled(uint32_t p, uint32_t q, PairBuffer& out) {
+    const FiledCollider* a = &filed[p];
+    const FiledCollider* b = &filed[q];
+    if (a->slot > b->slot) std::swap(a, b);
+    const uint32_t i = a->slot, j = b->slot;
+    if (!(a->flags & b->flags & kSphere) || ((a->flags | b->flags) & kTrigger)) return consider(i, j, out);
+    // As mayInteract, from the filed copies: neither is a trigger here.
+    const uint8_t either = a->flags | b->flags;
+    if (!(either & kBodied) || ((a->flags & kBodied) && a->body == b->body) || !(either & kDynamic) ||
+        !layersCollide(a->layer, b->layer))
+        return;
     ++out.candidates;
-    const float reach = a.radius + b.radius;
-    out.solver.push_back({a.body, b.body, b.offset - a.offset, reach, i, j});
-    const Vec3 ca = centreOf(i);
-    const Vec3 d = centreOf(j) - ca;
+    const float reach = a->radius + b->radius;
+    out.solver.push_back({a->body, b->body, b->offset - a->offset, reach, i, j});
+    const Vec3 d = b->centre - a->centre;
     const float dist = d.length();
     const float depth = reach - dist;
     if (!(depth > -contactOffset)) return;
-    const uint64_t key = pairKey(serials[i], serials[j]);
-    if (!heard[i] && !heard[j]) {
+    const uint64_t key = pairKey(a->serial, b->serial);
+    if (!a->heard && !b->heard) {
         out.unheard.push_back(key);
         return;
     }
     // As physics::overlap of two spheres: midway through the overlap along the line of centres.
     const Vec3 normal = dist > 1e-6f ? d / dist : fallbackNormal(key);
-    out.contacts.push_back({key, i, j, ca + normal * (a.radius - depth * 0.5f)});
+    out.contacts.push_back({key, i, j, a->centre + normal * (a->radius - depth * 0.5f)});
 }
 
 void PhysicsWorld::Impl::record(uint32_t i, uint32_t j, const Overlap& ov, PairBuffer& out) {

@@ -103,6 +103,19 @@ struct BodyLink {
     Rigidbody* body = nullptr;
 };
 
+// What the pair search reads of a collider of the corner grid, kept in the grid's filed order:
+// the grid hands out neighbours, whose slots are scattered, and the search then reads these
+// side by side instead of the per-slot lists.
+struct FiledCollider {
+    Vec3 centre;  // its body's position plus its offset, as centreOf gives it
+    float radius;
+    Vec3 offset;
+    uint32_t body;
+    uint32_t slot;
+    uint32_t serial;
+    uint8_t flags, layer, heard;
+};
+
 // A solid pair with a dynamic side, as the push-apart passes need it.
 struct SolverPair {
     uint32_t bodyA, bodyB;
@@ -268,6 +281,7 @@ struct PhysicsWorld::Impl {
     physics::HashGrid movingGrid;
     physics::HashGrid settledGrid;
     std::vector<uint32_t> smallMovers, wideMovers;  // slots filed this step, in slot order
+    std::vector<physics::FiledCollider> filed;      // the corner grid's colliders, in its filed order
     physics::WideMovers wide;
     std::vector<physics::SettledPair> settledPairs;
     std::vector<uint32_t> settledSlots;   // taken in at the last rebuild, in slot order
@@ -431,7 +445,8 @@ struct PhysicsWorld::Impl {
     inline void findMovingSettledPairs(size_t from, size_t to, physics::PairBuffer& out);
     inline void findWidePairs(physics::PairBuffer& out);
     inline void consider(uint32_t i, uint32_t j, physics::PairBuffer& out);
-    inline void considerSpheres(uint32_t i, uint32_t j, physics::PairBuffer& out);
+    inline void listFiled();
+    inline void considerFiled(uint32_t p, uint32_t q, physics::PairBuffer& out);
     inline void record(uint32_t i, uint32_t j, const physics::Overlap& ov, physics::PairBuffer& out);
     inline void sortPairs(std::vector<physics::TouchPair>& pairs, size_t sortedHead);
     inline void solvePair(const physics::SolverPair& p);
