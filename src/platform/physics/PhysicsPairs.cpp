@@ -25,6 +25,38 @@ void sortByKey(TouchPair* first, TouchPair* last) {
     }
 }
 
+// A collider as considerSpheres reads it: from the per-slot lists, each field when it is needed.
+struct SlotSide {
+    const ColliderState* state;
+    const BodyHot* bodyHot;
+    const uint32_t* serials;
+    const uint8_t* heardList;
+    uint32_t i;
+    uint32_t slot() const { return i; }
+    uint8_t flags() const { return state[i].flags; }
+    uint8_t layer() const { return state[i].layer; }
+    uint32_t body() const { return state[i].body; }
+    float radius() const { return state[i].radius; }
+    Vec3 offset() const { return state[i].offset; }
+    Vec3 centre() const { return bodyHot[state[i].body].position + state[i].offset; }  // as centreOf
+    uint32_t serial() const { return serials[i]; }
+    uint8_t heard() const { return heardList[i]; }
+};
+
+// The same from the copy listFiled made.
+struct FiledSide {
+    const FiledCollider* c;
+    uint32_t slot() const { return c->slot; }
+    uint8_t flags() const { return c->flags; }
+    uint8_t layer() const { return c->layer; }
+    uint32_t body() const { return c->body; }
+    float radius() const { return c->radius; }
+    Vec3 offset() const { return c->offset; }
+    Vec3 centre() const { return c->centre; }
+    uint32_t serial() const { return c->serial; }
+    uint8_t heard() const { return c->heard; }
+};
+
 }  // namespace
 
 // The pairs come in buffers, each filled by one job and taken in order: the settled pairs, the
@@ -48,7 +80,10 @@ void PhysicsWorld::Impl::findPairs() {
     // The look-ups from the settled side walk the moving grid, so it is filed here, before the
     // jobs share it (the debug check of the wide pairs walks it too).
     if (HR_DEBUG_CHECKS || (lookups > 0 && lookUpFromSettled())) wideGrid();
-    listFiled();
+    // Many colliders' per-slot lists are more than the first-level cache holds, and the walk
+    // would read them at random: they are listed in the grid's order first.
+    const bool listed = smallGrid.entryCount() >= kListFiledFrom;
+    if (listed) listFiled();
     // Job 0 records the settled pairs when they must be recorded again; the rest follow the
     // buffers' order, and one more works out the corner grid's next typical width.
     const size_t skip = settledBufferValid ? 1 : 0;
@@ -60,8 +95,19 @@ void PhysicsWorld::Impl::findPairs() {
             recordSettledPairs(out);
         } else if (buffer < wideBuffer) {
             const size_t from = (buffer - 1) * kCellsPerJob, to = std::min(cells.size(), from + kCellsPerJob);
-            smallGrid.forEachOverlappingItemPair(from, to,
-                                                 [&](uint32_t p, uint32_t q) { considerFiled(p, q, out); });
+            if (listed)
+                smallGrid.forEachOverlappingItemPair(from, to, [&](uint32_t p, uint32_t q) {
+                    FiledSide x{&filed[p]}, y{&filed[q]};
+                    if (x.slot() > y.slot()) std::swap(x, y);
+                    considerSpheres(x, y, out);
+                });
+            else
+                smallGrid.forEachOverlappingPair(from, to, [&](uint32_t a, uint32_t b) {
+                    const SlotSide side{state.data(), bodyHot.data(), serials.data(), heard.data(), a};
+                    SlotSide other = side;
+                    other.i = b;
+                    considerSpheres(side, other, out);
+                });
         } else if (buffer == wideBuffer) {
             findWidePairs(out);
         } else if (buffer < last) {
@@ -171,6 +217,11 @@ void PhysicsWorld::Impl::recordPair(uint32_t i, uint32_t j, const Overlap& ov, P
     record(i, j, ov, out);
 }
 
+FiledCollider PhysicsWorld::Impl::filedOf(uint32_t i) const {
+    const ColliderState& s = state[i];
+    return {centreOf(i), s.radius, s.offset, s.body, i, serials[i], s.flags, s.layer, heard[i]};
+}
+
 // The corner grid's colliders as the pair search reads them, in its filed order. Written in
 // slot order, so the per-slot lists are read front to back once instead of once per pair at
 // random; each job writes the places of its own run of colliders.
@@ -178,43 +229,39 @@ void PhysicsWorld::Impl::listFiled() {
     const size_t count = smallGrid.entryCount();
     filed.resize(count);
     workersFor(activeCount).runInRuns(count, kCollidersPerJob, [&](size_t, size_t from, size_t to) {
-        smallGrid.forEachFiled(from, to, [&](uint32_t i, uint32_t place) {
-            const ColliderState& s = state[i];
-            filed[place] = {centreOf(i), s.radius, s.offset, s.body,  i,
-                            serials[i],  s.flags,  s.layer,  heard[i]};
-        });
+        smallGrid.forEachFiled(from, to, [&](uint32_t i, uint32_t place) { filed[place] = filedOf(i); });
     });
 }
 
-// The common pair of a crowd, two narrow footprints (by their places in the corner grid's filed
-// order), told apart from the rest without building the full overlap: two solid spheres need
-// only their distance, and a contact point only when someone hears it.
-void PhysicsWorld::Impl::considerFiled(uint32_t p, uint32_t q, PairBuffer& out) {
-    const FiledCollider* a = &filed[p];
-    const FiledCollider* b = &filed[q];
-    if (a->slot > b->slot) std::swap(a, b);
-    const uint32_t i = a->slot, j = b->slot;
-    if (!(a->flags & b->flags & kSphere) || ((a->flags | b->flags) & kTrigger)) return consider(i, j, out);
-    // As mayInteract, from the filed copies: neither is a trigger here.
-    const uint8_t either = a->flags | b->flags;
-    if (!(either & kBodied) || ((a->flags & kBodied) && a->body == b->body) || !(either & kDynamic) ||
-        !layersCollide(a->layer, b->layer))
+// The common pair of a crowd, two narrow footprints (a the older slot), told apart from the rest
+// without building the full overlap: two solid spheres need only their distance, and a contact
+// point only when someone hears it. A side is read through a SlotSide or a FiledSide.
+template <class Side>
+void PhysicsWorld::Impl::considerSpheres(const Side& a, const Side& b, PairBuffer& out) {
+    const uint32_t i = a.slot(), j = b.slot();
+    const uint8_t fa = a.flags(), fb = b.flags();
+    if (!(fa & fb & kSphere) || ((fa | fb) & kTrigger)) return consider(i, j, out);
+    // As mayInteract: neither is a trigger here.
+    const uint8_t either = fa | fb;
+    if (!(either & kBodied) || ((fa & kBodied) && a.body() == b.body()) || !(either & kDynamic) ||
+        !layersCollide(a.layer(), b.layer()))
         return;
     ++out.candidates;
-    const float reach = a->radius + b->radius;
-    out.solver.push_back({a->body, b->body, b->offset - a->offset, reach, i, j});
-    const Vec3 d = b->centre - a->centre;
+    const float reach = a.radius() + b.radius();
+    out.solver.push_back({a.body(), b.body(), b.offset() - a.offset(), reach, i, j});
+    const Vec3 ca = a.centre();
+    const Vec3 d = b.centre() - ca;
     const float dist = d.length();
     const float depth = reach - dist;
     if (!(depth > -contactOffset)) return;
-    const uint64_t key = pairKey(a->serial, b->serial);
-    if (!a->heard && !b->heard) {
+    const uint64_t key = pairKey(a.serial(), b.serial());
+    if (!a.heard() && !b.heard()) {
         out.unheard.push_back(key);
         return;
     }
     // As physics::overlap of two spheres: midway through the overlap along the line of centres.
     const Vec3 normal = dist > 1e-6f ? d / dist : fallbackNormal(key);
-    out.contacts.push_back({key, i, j, a->centre + normal * (a->radius - depth * 0.5f)});
+    out.contacts.push_back({key, i, j, ca + normal * (a.radius() - depth * 0.5f)});
 }
 
 void PhysicsWorld::Impl::record(uint32_t i, uint32_t j, const Overlap& ov, PairBuffer& out) {

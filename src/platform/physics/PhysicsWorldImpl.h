@@ -201,6 +201,10 @@ struct WideMovers {
     uint64_t oversizedRead = 0, oversizedBuild = 0;
 };
 
+// From this many colliders in the corner grid on, the pair search lists them in the grid's order
+// first (listFiled); fewer stay in the first-level cache and are read where they are.
+constexpr size_t kListFiledFrom = 1500;
+
 // Fewer push-apart pairs than this are taken in the order found, without waves.
 constexpr size_t kWavesFrom = 512;
 
@@ -445,8 +449,10 @@ struct PhysicsWorld::Impl {
     inline void findMovingSettledPairs(size_t from, size_t to, physics::PairBuffer& out);
     inline void findWidePairs(physics::PairBuffer& out);
     inline void consider(uint32_t i, uint32_t j, physics::PairBuffer& out);
+    inline physics::FiledCollider filedOf(uint32_t i) const;
     inline void listFiled();
-    inline void considerFiled(uint32_t p, uint32_t q, physics::PairBuffer& out);
+    template <class Side>
+    inline void considerSpheres(const Side& a, const Side& b, physics::PairBuffer& out);
     inline void record(uint32_t i, uint32_t j, const physics::Overlap& ov, physics::PairBuffer& out);
     inline void sortPairs(std::vector<physics::TouchPair>& pairs, size_t sortedHead);
     inline void solvePair(const physics::SolverPair& p);
