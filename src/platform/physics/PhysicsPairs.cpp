@@ -342,7 +342,7 @@ void PhysicsWorld::Impl::solve() {
 // Gives each pair its wave and lists the pairs wave by wave, those of two spheres first in each.
 void PhysicsWorld::Impl::scheduleWaves(size_t total) {
     PushWaves& w = waves;
-    // All zero between steps: each step clears the entries it set.
+    // All zero between steps: each step clears them after use.
     if (w.lastWave.size() < bodyHot.size()) w.lastWave.resize(bodyHot.size(), 0);
     w.group.resize(total);
     // Counts per group (wave * 2, plus 1 for a pair with a box), turned into starts below.
@@ -375,14 +375,17 @@ void PhysicsWorld::Impl::scheduleWaves(size_t total) {
         sum += n;
     }
     count.push_back(sum);
-    // The starts serve as cursors while the pairs are listed, and are put back after.
+    // The starts serve as cursors while the pairs are listed, and are put back after. The pairs
+    // themselves are not read again: their groups say where they go, and the bodies' waves are
+    // cleared in one sweep.
     w.order.resize(total);
     group = w.group.data();
-    for (size_t k = 0; k < usedBuffers; ++k)
-        for (const SolverPair& p : pairBuffers[k].solver) {
-            w.order[count[*group++]++] = &p;
-            last[p.bodyA] = last[p.bodyB] = 0;
-        }
+    for (size_t k = 0; k < usedBuffers; ++k) {
+        const SolverPair* p = pairBuffers[k].solver.data();
+        for (const SolverPair* end = p + pairBuffers[k].solver.size(); p != end; ++p)
+            w.order[count[*group++]++] = p;
+    }
+    std::fill(w.lastWave.begin(), w.lastWave.begin() + std::ptrdiff_t(bodyHot.size()), 0u);
     for (size_t g = count.size() - 1; g > 0; --g) count[g] = count[g - 1];
     count[0] = 0;
 }
