@@ -41,14 +41,15 @@ void CornerGrid::finish() {
     // Kept in locals while the footprints are written, which the compiler cannot tell apart from
     // the members.
     float minX = minX_, minZ = minZ_, maxX = maxX_, maxZ = maxZ_;
-    for (Raw& r : raw_) {
-        const int32_t cx = cellOf(r.item.minX), cz = cellOf(r.item.minZ);
-        r.cx = cx;
-        r.cz = cz;
+    keys_.resize(raw_.size());
+    for (size_t k = 0; k < raw_.size(); ++k) {
+        const Item& r = raw_[k];
+        const int32_t cx = cellOf(r.minX), cz = cellOf(r.minZ);
+        keys_[k] = {cz, cx};
         x0 = std::min(x0, cx), x1 = std::max(x1, cx);
         z0 = std::min(z0, cz), z1 = std::max(z1, cz);
-        minX = std::min(minX, r.item.minX), maxX = std::max(maxX, r.item.maxX);
-        minZ = std::min(minZ, r.item.minZ), maxZ = std::max(maxZ, r.item.maxZ);
+        minX = std::min(minX, r.minX), maxX = std::max(maxX, r.maxX);
+        minZ = std::min(minZ, r.minZ), maxZ = std::max(maxZ, r.maxZ);
     }
     minX_ = minX, minZ_ = minZ, maxX_ = maxX, maxZ_ = maxZ;
     const uint64_t width = uint64_t(int64_t(x1) - x0 + 1), height = uint64_t(int64_t(z1) - z0 + 1);
@@ -93,20 +94,20 @@ void CornerGrid::sortByColumnsThenRows(int32_t x0, int32_t z0, uint32_t width, u
     byColumn_.resize(n);
     order_.resize(n);
     counts_.assign(size_t(width) + 1, 0);
-    for (const Raw& r : raw_) ++counts_[size_t(r.cx - x0) + 1];
+    for (const CellKey& r : keys_) ++counts_[size_t(r.cx - x0) + 1];
     for (size_t c = 1; c <= width; ++c) counts_[c] += counts_[c - 1];
-    for (uint32_t k = 0; k < n; ++k) byColumn_[counts_[size_t(raw_[k].cx - x0)]++] = k;
+    for (uint32_t k = 0; k < n; ++k) byColumn_[counts_[size_t(keys_[k].cx - x0)]++] = k;
     counts_.assign(size_t(height) + 1, 0);
-    for (const Raw& r : raw_) ++counts_[size_t(r.cz - z0) + 1];
+    for (const CellKey& r : keys_) ++counts_[size_t(r.cz - z0) + 1];
     for (size_t c = 1; c <= height; ++c) counts_[c] += counts_[c - 1];
-    for (uint32_t k : byColumn_) order_[counts_[size_t(raw_[k].cz - z0)]++] = k;
+    for (uint32_t k : byColumn_) order_[counts_[size_t(keys_[k].cz - z0)]++] = k;
 }
 
 void CornerGrid::sortSparse() {
     order_.resize(raw_.size());
     for (uint32_t k = 0; k < order_.size(); ++k) order_[k] = k;
     std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
-        const Raw &p = raw_[a], &q = raw_[b];
+        const CellKey &p = keys_[a], &q = keys_[b];
         return p.cz < q.cz || (p.cz == q.cz && p.cx < q.cx);
     });
 }
@@ -121,16 +122,17 @@ void CornerGrid::listCells() {
     placeOfAdded_.resize(count_);
     for (uint32_t k = 0; k < order_.size(); ++k) {
         placeOfAdded_[order_[k]] = k;
-        const Raw& r = raw_[order_[k]];
-        c.minX[k] = r.item.minX;
-        c.minZ[k] = r.item.minZ;
-        c.maxX[k] = r.item.maxX;
-        c.maxZ[k] = r.item.maxZ;
-        c.minY[k] = r.item.minY;
-        c.maxY[k] = r.item.maxY;
-        c.slot[k] = r.item.slot;
-        if (cells_.empty() || cells_.back().cz != r.cz || cells_.back().cx != r.cx)
-            cells_.push_back({r.cz, r.cx, k, k});
+        const Item& r = raw_[order_[k]];
+        const CellKey& key = keys_[order_[k]];
+        c.minX[k] = r.minX;
+        c.minZ[k] = r.minZ;
+        c.maxX[k] = r.maxX;
+        c.maxZ[k] = r.maxZ;
+        c.minY[k] = r.minY;
+        c.maxY[k] = r.maxY;
+        c.slot[k] = r.slot;
+        if (cells_.empty() || cells_.back().cz != key.cz || cells_.back().cx != key.cx)
+            cells_.push_back({key.cz, key.cx, k, k});
         cells_.back().end = k + 1;
     }
 }

@@ -73,7 +73,7 @@ public:
     void begin();
     // Footprints that fit, in increasing slot order.
     void add(uint32_t slot, float minX, float minY, float minZ, float maxX, float maxY, float maxZ) {
-        raw_.push_back({0, 0, {minX, minZ, maxX, maxZ, minY, maxY, slot}});
+        raw_.push_back({minX, minZ, maxX, maxZ, minY, maxY, slot});
         widest_ = std::max(widest_, std::max(maxX - minX, maxZ - minZ));
     }
     void finish();
@@ -114,7 +114,7 @@ public:
     // The same for the footprints added [from, to).
     template <class F>
     void forEachFiled(size_t from, size_t to, F&& f) const {
-        for (size_t k = from; k < to; ++k) f(raw_[k].item.slot, placeOfAdded_[k]);
+        for (size_t k = from; k < to; ++k) f(raw_[k].slot, placeOfAdded_[k]);
     }
 
     // Calls f(slot) for every footprint that overlaps the box on the ground, row by row.
@@ -179,11 +179,13 @@ private:
     float widestTaken_ = 2.0f * kWidest;
     std::vector<float> widths_;
     bool widthsWaiting_ = false;  // finish() has come, learnTypicalWidth() not yet
-    struct Raw {
+    // The footprints in the order added, and the cell of each apart: the sorts read only the
+    // cells, which a packed field's footprints would spread over four times the memory.
+    struct CellKey {
         int32_t cz, cx;
-        Item item;
     };
-    std::vector<Raw> raw_;
+    std::vector<Item> raw_;
+    std::vector<CellKey> keys_;
     std::vector<uint32_t> counts_, byColumn_, order_;
     std::vector<uint32_t> placeOfAdded_;  // per footprint in the order added: its filed place
     // The filed footprints in row order, a vector per field, each with kPadding more entries so
