@@ -323,20 +323,30 @@ void PhysicsWorld::Impl::scheduleWaves(size_t firstBuffer, size_t total) {
     w.order.resize(total);
     group = w.group.data();
     for (size_t k = firstBuffer; k < usedBuffers; ++k)
-        for (const SolverPair& p : pairBuffers[k].solver) {
-            w.order[count[*group++]++] = &p;
-            last[p.bodyA] = last[p.bodyB] = 0;
-        }
+        for (const SolverPair& p : pairBuffers[k].solver) w.order[count[*group++]++] = &p;
     for (size_t g = count.size() - 1; g > 0; --g) count[g] = count[g - 1];
     count[0] = 0;
+    clearLastWaves(firstBuffer, total);
+}
+
+// Puts lastWave back to all zero: in one sweep when the pairs name a good share of the bodies (a
+// packed herd), else body by body of the pairs (a few pairs among many pooled bodies).
+void PhysicsWorld::Impl::clearLastWaves(size_t firstBuffer, size_t total) {
+    PushWaves& w = waves;
+    uint32_t* last = w.lastWave.data();
+    if (bodyHot.size() <= 4 * total) {
+        std::fill_n(last, bodyHot.size(), 0u);
+        return;
+    }
+    for (size_t k = firstBuffer; k < usedBuffers; ++k)
+        for (const SolverPair& p : pairBuffers[k].solver) last[p.bodyA] = last[p.bodyB] = 0;
     for (const SolverPair* p : w.settledTaken) last[p->bodyA] = last[p->bodyB] = 0;
 }
 
 // With the waves of the other pairs worked out, the bodies they push have a wave in lastWave,
 // and nothing else moves in the first pass. A settled pair rests where its bodies were read, so
 // in the second pass it pushes only if one of them is such a body or was taken by a settled
-// pair before it; those are listed and their bodies marked in lastWave as well (the listing of
-// the waves clears the others' bodies, scheduleWaves these).
+// pair before it; those are listed and their bodies marked in lastWave as well.
 void PhysicsWorld::Impl::listTakenSettledPairs() {
     PushWaves& w = waves;
     uint32_t* last = w.lastWave.data();

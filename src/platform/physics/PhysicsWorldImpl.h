@@ -446,6 +446,7 @@ struct PhysicsWorld::Impl {
                             const physics::BodyHot& b) const;
     inline void listTakenSettledPairs();
     void scheduleWaves(size_t firstBuffer, size_t total);
+    inline void clearLastWaves(size_t firstBuffer, size_t total);
     inline void pushFourSpheres(const physics::SolverPair* const* pairs);
 
     // For the wide movers' own file, which finds some of the pairs.
