@@ -22,6 +22,8 @@
 #include <xmmintrin.h>
 #endif
 
+#include "platform/physics/GridCell.h"
+
 namespace hr::physics {
 
 class CornerGrid {
@@ -40,10 +42,7 @@ public:
     void setCellSize(float size);
     // The cell of the last finish(): the widest footprint filed then, with room for rounding.
     float cellSize() const { return cell_; }
-    int32_t cellOf(float v) const {
-        constexpr float kMaxCell = 1073741824.0f;  // 2^30: keeps cell arithmetic clear of int overflow
-        return static_cast<int32_t>(std::clamp(std::floor(v * invCell_), -kMaxCell, kMaxCell));
-    }
+    int32_t cellOf(float v) const { return cellNumber(v, invCell_); }
 
     // Whether a footprint may be filed here: narrower than the largest cell with room for
     // rounding and not much wider than the last step's typical one, and near enough to the

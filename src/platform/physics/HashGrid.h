@@ -10,6 +10,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/physics/GridCell.h"
+
 namespace hr::physics {
 
 template <class Grid, class F>
@@ -27,10 +29,7 @@ public:
     void setCellSize(float size);
     float cellSize() const { return cell_; }
     // Cell coordinate of a world coordinate, clamped so far-off values stay in range.
-    int32_t cellOf(float v) const {
-        constexpr float kMaxCell = 1073741824.0f;  // 2^30: keeps cell arithmetic clear of int overflow
-        return static_cast<int32_t>(std::clamp(std::floor(v * invCell_), -kMaxCell, kMaxCell));
-    }
+    int32_t cellOf(float v) const { return cellNumber(v, invCell_); }
 
     // Whether a footprint covers at most `maxCells` cells.
     bool fits(float minX, float minZ, float maxX, float maxZ, uint32_t maxCells) const;

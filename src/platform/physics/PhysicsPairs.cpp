@@ -84,15 +84,17 @@ void PhysicsWorld::Impl::findPairs() {
     // would read them at random: they are listed in the grid's order first.
     const bool listed = smallGrid.entryCount() >= kListFiledFrom;
     if (listed) listFiled();
-    // Job 0 records the settled pairs when they must be recorded again; the rest follow the
-    // buffers' order, and one more works out the corner grid's next typical width.
-    const size_t skip = settledBufferValid ? 1 : 0;
-    workersFor(activeCount).run(usedBuffers - skip + 1, [&](size_t job) {
-        const size_t buffer = job + skip;
+    // Job 0 records the settled pairs when they must be recorded again and tells whether they all
+    // rest; the rest follow the buffers' order, and one more works out the corner grid's next
+    // typical width.
+    const bool keepSettled = settledBufferValid;
+    workersFor(activeCount).run(usedBuffers + 1, [&](size_t buffer) {
         if (buffer == usedBuffers) return smallGrid.learnTypicalWidth();
         PairBuffer& out = pairBuffers[buffer];
         if (buffer == 0) {
-            recordSettledPairs(out);
+            if (!keepSettled) recordSettledPairs(out);
+            settledPairsRest = std::all_of(out.solver.begin(), out.solver.end(),
+                                           [&](const SolverPair& p) { return pushesNothing(p); });
         } else if (buffer < wideBuffer) {
             const size_t from = (buffer - 1) * kCellsPerJob, to = std::min(cells.size(), from + kCellsPerJob);
             if (listed)
@@ -326,10 +328,16 @@ void PhysicsWorld::Impl::solve() {
                 for (const SolverPair& p : pairBuffers[k].solver) solvePair(p);
         return;
     }
-    scheduleWaves(total);
+    // Settled pairs that all rest where their bodies were read push nothing while neither body
+    // has moved: they are left out of the waves and the first pass, and the second takes first,
+    // in their order, those that may find a body moved (see listTakenSettledPairs).
+    const bool settledWait = iterations <= 2 && settledPairsRest && !pairBuffers[0].solver.empty();
+    scheduleWaves(settledWait ? 1 : 0, total - (settledWait ? pairBuffers[0].solver.size() : 0));
     const PushWaves& w = waves;
     const SolverPair* const* order = w.order.data();
-    for (int it = 0; it < iterations; ++it)
+    for (int it = 0; it < iterations; ++it) {
+        if (settledWait && it > 0)
+            for (const SolverPair* p : w.settledTaken) solvePair(*p);
         for (size_t wave = 0; wave + 2 < w.start.size(); wave += 2) {
             // A wave's pairs of two spheres, then those with a box.
             size_t k = w.start[wave];
@@ -337,10 +345,12 @@ void PhysicsWorld::Impl::solve() {
             for (; k + 4 <= spheresEnd; k += 4) pushFourSpheres(order + k);
             for (; k < end; ++k) solvePair(*order[k]);
         }
+    }
 }
 
-// Gives each pair its wave and lists the pairs wave by wave, those of two spheres first in each.
-void PhysicsWorld::Impl::scheduleWaves(size_t total) {
+// Gives each pair of the buffers from firstBuffer on (`total` of them) its wave and lists the
+// pairs wave by wave, those of two spheres first in each.
+void PhysicsWorld::Impl::scheduleWaves(size_t firstBuffer, size_t total) {
     PushWaves& w = waves;
     // All zero between steps: each step clears them after use.
     if (w.lastWave.size() < bodyHot.size()) w.lastWave.resize(bodyHot.size(), 0);
@@ -351,7 +361,7 @@ void PhysicsWorld::Impl::scheduleWaves(size_t total) {
     uint32_t* last = w.lastWave.data();
     uint32_t* group = w.group.data();
     uint32_t deepest = 0;
-    for (size_t k = 0; k < usedBuffers; ++k)
+    for (size_t k = firstBuffer; k < usedBuffers; ++k)
         for (const SolverPair& p : pairBuffers[k].solver) {
             // The static world is never moved (pushes against it leave it at zero), so it orders
             // nothing.
@@ -368,6 +378,8 @@ void PhysicsWorld::Impl::scheduleWaves(size_t total) {
             *group++ = g;
             ++count[g];
         }
+    w.settledTaken.clear();
+    if (firstBuffer == 1) listTakenSettledPairs();
     uint32_t sum = 0;
     for (uint32_t& c : count) {
         const uint32_t n = c;
@@ -380,14 +392,43 @@ void PhysicsWorld::Impl::scheduleWaves(size_t total) {
     // cleared in one sweep.
     w.order.resize(total);
     group = w.group.data();
-    for (size_t k = 0; k < usedBuffers; ++k) {
+    for (size_t k = firstBuffer; k < usedBuffers; ++k) {
         const SolverPair* p = pairBuffers[k].solver.data();
         for (const SolverPair* end = p + pairBuffers[k].solver.size(); p != end; ++p)
             w.order[count[*group++]++] = p;
     }
-    std::fill(w.lastWave.begin(), w.lastWave.begin() + std::ptrdiff_t(bodyHot.size()), 0u);
     for (size_t g = count.size() - 1; g > 0; --g) count[g] = count[g - 1];
     count[0] = 0;
+    clearLastWaves(firstBuffer, total);
+}
+
+// Puts lastWave back to all zero: in one sweep when the pairs name a good share of the bodies (a
+// packed herd), else body by body of the pairs (a few pairs among many pooled bodies).
+void PhysicsWorld::Impl::clearLastWaves(size_t firstBuffer, size_t total) {
+    PushWaves& w = waves;
+    uint32_t* last = w.lastWave.data();
+    if (bodyHot.size() <= 4 * total) {
+        std::fill_n(last, bodyHot.size(), 0u);
+        return;
+    }
+    for (size_t k = firstBuffer; k < usedBuffers; ++k)
+        for (const SolverPair& p : pairBuffers[k].solver) last[p.bodyA] = last[p.bodyB] = 0;
+    for (const SolverPair* p : w.settledTaken) last[p->bodyA] = last[p->bodyB] = 0;
+}
+
+// With the waves of the other pairs worked out, the bodies they push have a wave in lastWave,
+// and nothing else moves in the first pass. A settled pair rests where its bodies were read, so
+// in the second pass it pushes only if one of them is such a body or was taken by a settled
+// pair before it; those are listed and their bodies marked in lastWave as well.
+void PhysicsWorld::Impl::listTakenSettledPairs() {
+    PushWaves& w = waves;
+    uint32_t* last = w.lastWave.data();
+    for (const SolverPair& p : pairBuffers[0].solver) {
+        // The static world never moves, whatever its entry says.
+        if (!((p.bodyA && last[p.bodyA]) || (p.bodyB && last[p.bodyB]))) continue;
+        w.settledTaken.push_back(&p);
+        last[p.bodyA] = last[p.bodyB] = 1;
+    }
 }
 
 // Four pairs of two spheres from one wave at once, with the very operations solvePair does on
@@ -460,6 +501,22 @@ void PhysicsWorld::Impl::pushFourSpheres(const SolverPair* const* pairs) {
 #endif
 }
 
+// Whether solvePair would leave both bodies where they are now: it returns before pushing.
+bool PhysicsWorld::Impl::pushesNothing(const SolverPair& p) const {
+    const BodyHot& ba = bodyHot[p.bodyA];
+    const BodyHot& bb = bodyHot[p.bodyB];
+    if (ba.invMass + bb.invMass <= 0) return true;
+    if (p.reach >= 0) return sphereRests(p, ba, bb);
+    return narrow(p.a, p.b).depth <= kRestingOverlap;
+}
+
+// Two spheres closer than their reach by no more than a resting overlap, or apart.
+bool PhysicsWorld::Impl::sphereRests(const SolverPair& p, const BodyHot& ba, const BodyHot& bb) const {
+    const Vec3 d = bb.position - ba.position + p.rel;
+    const float pushedWithin = std::max(p.reach - kRestingOverlap, 0.0f);
+    return d.lengthSquared() >= pushedWithin * pushedWithin;
+}
+
 void PhysicsWorld::Impl::solvePair(const SolverPair& p) {
     BodyHot& ba = bodyHot[p.bodyA];
     BodyHot& bb = bodyHot[p.bodyB];
@@ -468,10 +525,9 @@ void PhysicsWorld::Impl::solvePair(const SolverPair& p) {
     Vec3 normal;
     float depth;
     if (p.reach >= 0) {
+        if (sphereRests(p, ba, bb)) return;
         Vec3 d = bb.position - ba.position + p.rel;
         float dist2 = d.lengthSquared();
-        const float pushedWithin = std::max(p.reach - kRestingOverlap, 0.0f);
-        if (dist2 >= pushedWithin * pushedWithin) return;
         float dist = std::sqrt(dist2);
         if (dist > 1e-6f) {
             // Along the line of centres, by each side's share of the overlap, with one division.

@@ -138,6 +138,9 @@ struct PushWaves {
     std::vector<uint32_t> start;
     std::vector<uint32_t> group;     // per pair of the buffers, in their order: its wave's list
     std::vector<uint32_t> lastWave;  // per body, while the waves are worked out
+    // The settled pairs (pairBuffers[0]) when they wait out the first pass: those the second
+    // takes, in their order.
+    std::vector<const SolverPair*> settledTaken;
 };
 
 // A touching or overlapping pair; the key orders pairs by the colliders' age.
@@ -298,6 +301,9 @@ struct PhysicsWorld::Impl {
     // on the members' readings, body slots and listeners: they are kept from step to step until
     // one of those changes.
     bool settledBufferValid = false;
+    // Whether every pair of pairBuffers[0] leaves its bodies as they were read this step (the
+    // usual case: settled colliders stand still and only rest on each other).
+    bool settledPairsRest = false;
     std::atomic<bool> settledHeardChanged{false};
     int iterations = 2;
     float contactOffset = 0.01f;
@@ -456,7 +462,12 @@ struct PhysicsWorld::Impl {
     inline void record(uint32_t i, uint32_t j, const physics::Overlap& ov, physics::PairBuffer& out);
     inline void sortPairs(std::vector<physics::TouchPair>& pairs, size_t sortedHead);
     inline void solvePair(const physics::SolverPair& p);
-    void scheduleWaves(size_t total);
+    inline bool pushesNothing(const physics::SolverPair& p) const;
+    inline bool sphereRests(const physics::SolverPair& p, const physics::BodyHot& a,
+                            const physics::BodyHot& b) const;
+    inline void listTakenSettledPairs();
+    void scheduleWaves(size_t firstBuffer, size_t total);
+    inline void clearLastWaves(size_t firstBuffer, size_t total);
     inline void pushFourSpheres(const physics::SolverPair* const* pairs);
 
     // For the wide movers' own file, which finds some of the pairs.

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "platform/physics/GridCell.h"
 #include "platform/physics/HashGrid.h"
 
 namespace hr::physics {
@@ -16,6 +19,28 @@ struct Footprint {
 
 bool overlap(const Footprint& p, const Footprint& q) {
     return p.minX <= q.maxX && q.minX <= p.maxX && p.minZ <= q.maxZ && q.minZ <= p.maxZ;
+}
+
+// Cell numbers are the floor of the scaled coordinate, clamped to 2^30 either way: whole and
+// negative values, fractions just either side of a whole number, signed zeros and values far
+// beyond the clamp.
+TEST(HashGridTest, CellNumbersAreTheClampedFloorOfTheScaledCoordinate) {
+    auto reference = [](float v, float inv) {
+        return static_cast<int32_t>(std::clamp(std::floor(v * inv), -1073741824.0f, 1073741824.0f));
+    };
+    const float big = std::numeric_limits<float>::max(), inf = std::numeric_limits<float>::infinity();
+    const float values[] = {0.0f,        -0.0f,      1.0f,        -1.0f, 2.5f,  -2.5f,
+                            0.999999f,   -0.999999f, -1e-7f,      1e-7f, -3.0f, 1.0000001f,
+                            -1.0000001f, 8388607.5f, -8388607.5f, 1e9f,  -1e9f, 2e9f,
+                            -2e9f,       big,        -big,        inf,   -inf};
+    for (float inv : {1.0f, 0.5f, 0.97087f, 8.0f})
+        for (float v : values) EXPECT_EQ(cellNumber(v, inv), reference(v, inv)) << v << " * " << inv;
+    std::mt19937 rng(7u);
+    std::uniform_real_distribution<float> at(-4000.0f, 4000.0f);
+    for (int i = 0; i < 100000; ++i) {
+        const float v = at(rng);
+        ASSERT_EQ(cellNumber(v, 0.97087f), reference(v, 0.97087f)) << v;
+    }
 }
 
 // A few pairs among many footprints are put in the grid's order by sorting their places instead

@@ -642,6 +642,41 @@ TEST_F(PhysicsTest, APackedHerdComesToRestAndSettles) {
     EXPECT_GE(w.physics().stats().settledColliders, size_t(count) * 9 / 10);
 }
 
+// A pet pushed into a herd that has settled passes the push on through the settled pets within
+// the same step: pairs of settled pets rest, but not once one of theirs has been moved.
+TEST_F(PhysicsTest, APushIntoASettledHerdReachesTheSettledPetsBehindInTheSameStep) {
+    std::mt19937 rng(20240611u);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const int count = 300;
+    const float disc = 0.5f * std::sqrt(float(count));
+    std::vector<GameObject*> pets;
+    for (int i = 0; i < count; ++i) {
+        const float r = disc * std::sqrt(unit(rng)), a = unit(rng) * 6.2831853f;
+        pets.push_back(&body(sphere("pet", {r * std::cos(a), 0, r * std::sin(a)})));
+    }
+    steps(600);
+    ASSERT_GE(w.physics().stats().settledColliders, size_t(count) * 9 / 10);
+    // The pet furthest along x, and the neighbour it touches furthest behind it.
+    GameObject* rim = pets[0];
+    for (GameObject* p : pets)
+        if (p->position().x > rim->position().x) rim = p;
+    GameObject* behind = nullptr;
+    for (GameObject* p : pets) {
+        const Vec3 d = p->position() - rim->position();
+        if (p != rim && d.length() < 1.001f && (!behind || d.x < (behind->position() - rim->position()).x))
+            behind = p;
+    }
+    ASSERT_NE(behind, nullptr);
+    const Vec3 rimBefore = rim->position(), behindBefore = behind->position();
+    // Half a pet into the rim, on the line from the neighbour through it.
+    const Vec3 out = (rimBefore - behindBefore).normalized();
+    body(sphere("intruder", rimBefore + out * 0.5f));
+    steps(1);
+    ASSERT_GT(w.physics().stats().candidatePairs, 512u);  // the pushes go wave by wave
+    EXPECT_LT((rim->position() - behindBefore).length(), (rimBefore - behindBefore).length() - 0.1f);
+    EXPECT_NE(behind->position(), behindBefore) << "the push stopped at the rim for a step";
+}
+
 // Narrow footprints, footprints wider than a cell and settled ones each take their own path
 // through the broad phase; together they must still find exactly the overlapping pairs, and rays
 // must still find the nearest of them.
