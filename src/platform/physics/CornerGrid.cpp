@@ -118,19 +118,32 @@ void CornerGrid::listCells() {
     for (std::vector<float>* v : {&c.minX, &c.minZ, &c.maxX, &c.maxZ, &c.minY, &c.maxY})
         v->resize(count_ + kPadding);
     c.slot.resize(count_ + kPadding);
-    for (uint32_t k = 0; k < order_.size(); ++k) {
-        const Raw& r = raw_[order_[k]];
-        c.minX[k] = r.item.minX;
-        c.minZ[k] = r.item.minZ;
-        c.maxX[k] = r.item.maxX;
-        c.maxZ[k] = r.item.maxZ;
-        c.minY[k] = r.item.minY;
-        c.maxY[k] = r.item.maxY;
-        c.slot[k] = r.item.slot;
-        if (cells_.empty() || cells_.back().cz != r.cz || cells_.back().cx != r.cx)
-            cells_.push_back({r.cz, r.cx, k, k});
-        cells_.back().end = k + 1;
+    // Through plain pointers, and the current cell in locals: a cell's push_back would otherwise
+    // make the compiler load every column's place again.
+    float *minX = c.minX.data(), *minZ = c.minZ.data(), *maxX = c.maxX.data(), *maxZ = c.maxZ.data();
+    float *minY = c.minY.data(), *maxY = c.maxY.data();
+    uint32_t* slot = c.slot.data();
+    const Raw* raw = raw_.data();
+    const uint32_t* order = order_.data();
+    int32_t cz = 0, cx = 0;
+    uint32_t first = 0;  // where the current cell's items begin
+    for (uint32_t k = 0; k < count_; ++k) {
+        const Raw& r = raw[order[k]];
+        if (k > first && (r.cz != cz || r.cx != cx)) {
+            cells_.push_back({cz, cx, first, k});
+            first = k;
+        }
+        cz = r.cz;
+        cx = r.cx;
+        minX[k] = r.item.minX;
+        minZ[k] = r.item.minZ;
+        maxX[k] = r.item.maxX;
+        maxZ[k] = r.item.maxZ;
+        minY[k] = r.item.minY;
+        maxY[k] = r.item.maxY;
+        slot[k] = r.item.slot;
     }
+    if (count_ > first) cells_.push_back({cz, cx, first, count_});
 }
 
 }  // namespace hr::physics
