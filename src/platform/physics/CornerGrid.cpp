@@ -120,21 +120,37 @@ void CornerGrid::listCells() {
         v->resize(count_ + kPadding);
     c.slot.resize(count_ + kPadding);
     placeOfAdded_.resize(count_);
-    for (uint32_t k = 0; k < order_.size(); ++k) {
-        placeOfAdded_[order_[k]] = k;
-        const Item& r = raw_[order_[k]];
-        const CellKey& key = keys_[order_[k]];
-        c.minX[k] = r.minX;
-        c.minZ[k] = r.minZ;
-        c.maxX[k] = r.maxX;
-        c.maxZ[k] = r.maxZ;
-        c.minY[k] = r.minY;
-        c.maxY[k] = r.maxY;
-        c.slot[k] = r.slot;
-        if (cells_.empty() || cells_.back().cz != key.cz || cells_.back().cx != key.cx)
-            cells_.push_back({key.cz, key.cx, k, k});
-        cells_.back().end = k + 1;
+    // Through plain pointers, and the current cell in locals: a cell's push_back would otherwise
+    // make the compiler load every column's place again.
+    float *minX = c.minX.data(), *minZ = c.minZ.data(), *maxX = c.maxX.data(), *maxZ = c.maxZ.data();
+    float *minY = c.minY.data(), *maxY = c.maxY.data();
+    uint32_t* slot = c.slot.data();
+    uint32_t* placeOfAdded = placeOfAdded_.data();
+    const Item* raw = raw_.data();
+    const CellKey* keys = keys_.data();
+    const uint32_t* order = order_.data();
+    int32_t cz = 0, cx = 0;
+    uint32_t first = 0;  // where the current cell's items begin
+    for (uint32_t k = 0; k < count_; ++k) {
+        const uint32_t added = order[k];
+        placeOfAdded[added] = k;
+        const Item& r = raw[added];
+        const CellKey& key = keys[added];
+        if (k > first && (key.cz != cz || key.cx != cx)) {
+            cells_.push_back({cz, cx, first, k});
+            first = k;
+        }
+        cz = key.cz;
+        cx = key.cx;
+        minX[k] = r.minX;
+        minZ[k] = r.minZ;
+        maxX[k] = r.maxX;
+        maxZ[k] = r.maxZ;
+        minY[k] = r.minY;
+        maxY[k] = r.maxY;
+        slot[k] = r.slot;
     }
+    if (count_ > first) cells_.push_back({cz, cx, first, count_});
 }
 
 }  // namespace hr::physics
