@@ -388,8 +388,8 @@ void PhysicsWorld::Impl::scheduleWaves(size_t firstBuffer, size_t total) {
     }
     count.push_back(sum);
     // The starts serve as cursors while the pairs are listed, and are put back after. The pairs
-    // themselves are not read again: their groups say where they go, and the bodies' waves are
-    // cleared in one sweep.
+    // themselves are not read again: their groups say where they go, and clearLastWaves puts the
+    // bodies' waves back.
     w.order.resize(total);
     group = w.group.data();
     for (size_t k = firstBuffer; k < usedBuffers; ++k) {
