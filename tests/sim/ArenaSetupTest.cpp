@@ -22,10 +22,12 @@ protected:
     MemoryStore store;
     HeadlessDriver driver{world};
 
-    void SetUp() override {
-        world.setStore(&store);
-        registerScenes(world);
-        world.loadSceneNow(names::kSceneGame);
+    void SetUp() override { loadGame(world, store); }
+    // The match scene as the game registers and loads it.
+    static void loadGame(World& w, MemoryStore& s) {
+        w.setStore(&s);
+        registerScenes(w);
+        w.loadSceneNow(names::kSceneGame);
     }
     int totalActive() {
         int n = 0;
@@ -60,9 +62,7 @@ TEST_F(ArenaSetupTest, ShieldedCrowdsKeepTheirPetsWhileFramesRun) {
     for (bool shielded : {true, false}) {
         World w{9};
         MemoryStore s;
-        w.setStore(&s);
-        registerScenes(w);
-        w.loadSceneNow(names::kSceneGame);
+        loadGame(w, s);
         CrowdGathering gathering;
         gathering.shielded = shielded;
         gathering.holdStill = true;
@@ -93,9 +93,7 @@ TEST_F(ArenaSetupTest, AFullFieldPlaysTheSameOnWorkerThreadsAsOnOne) {
     auto play = [](int threads) {
         World w{9};
         MemoryStore s;
-        w.setStore(&s);
-        registerScenes(w);
-        w.loadSceneNow(names::kSceneGame);
+        loadGame(w, s);
         w.physics().setWorkerThreads(threads);
         w.physics().setWorkerThreadsFrom(1000);
         // Shielded, so that the field stays full (and shared out) for the whole run.
@@ -128,9 +126,7 @@ TEST_F(ArenaSetupTest, AFullFieldPlaysTheSameOnWorkerThreadsAsOnOne) {
 TEST_F(ArenaSetupTest, PackedCrowdsKeepEveryPetAndLeaderOnTheGround) {
     World w{42};
     MemoryStore s;
-    w.setStore(&s);
-    registerScenes(w);
-    w.loadSceneNow(names::kSceneGame);
+    loadGame(w, s);
     CrowdGathering still;
     still.holdStill = true;
     ASSERT_EQ(spawnCrowdsWithPets(w, 500, still), 500);

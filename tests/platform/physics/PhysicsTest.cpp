@@ -69,6 +69,18 @@ protected:
         return o;
     }
     Probe& probe(GameObject& o) { return o.add<Probe>(); }
+    // `count` pets of radius 0.5 in a disc a little tighter than they can pack.
+    std::vector<GameObject*> packedHerd(int count) {
+        std::mt19937 rng(20240611u);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        const float disc = 0.5f * std::sqrt(float(count));
+        std::vector<GameObject*> pets;
+        for (int i = 0; i < count; ++i) {
+            const float r = disc * std::sqrt(unit(rng)), a = unit(rng) * 6.2831853f;
+            pets.push_back(&body(sphere("pet", {r * std::cos(a), 0, r * std::sin(a)})));
+        }
+        return pets;
+    }
     void steps(int n) {
         for (int i = 0; i < n; ++i) w.tick(0.02f);
     }
@@ -623,15 +635,8 @@ TEST_F(PhysicsTest, CrowdRelaxesAndTheGridFindsExactlyTheTouchingPairs) {
 // by float rounding are not pushed, so the herd comes to rest within a few hundred steps and
 // stays so, and nearly all of it settles (the last few wait for the next rebuild).
 TEST_F(PhysicsTest, APackedHerdComesToRestAndSettles) {
-    std::mt19937 rng(20240611u);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const int count = 300;
-    const float disc = 0.5f * std::sqrt(float(count));
-    std::vector<GameObject*> pets;
-    for (int i = 0; i < count; ++i) {
-        const float r = disc * std::sqrt(unit(rng)), a = unit(rng) * 6.2831853f;
-        pets.push_back(&body(sphere("pet", {r * std::cos(a), 0, r * std::sin(a)})));
-    }
+    const std::vector<GameObject*> pets = packedHerd(count);
     steps(600);
     std::vector<Vec3> before;
     for (GameObject* p : pets) before.push_back(p->position());
@@ -645,15 +650,8 @@ TEST_F(PhysicsTest, APackedHerdComesToRestAndSettles) {
 // A pet pushed into a herd that has settled passes the push on through the settled pets within
 // the same step: pairs of settled pets rest, but not once one of theirs has been moved.
 TEST_F(PhysicsTest, APushIntoASettledHerdReachesTheSettledPetsBehindInTheSameStep) {
-    std::mt19937 rng(20240611u);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const int count = 300;
-    const float disc = 0.5f * std::sqrt(float(count));
-    std::vector<GameObject*> pets;
-    for (int i = 0; i < count; ++i) {
-        const float r = disc * std::sqrt(unit(rng)), a = unit(rng) * 6.2831853f;
-        pets.push_back(&body(sphere("pet", {r * std::cos(a), 0, r * std::sin(a)})));
-    }
+    const std::vector<GameObject*> pets = packedHerd(count);
     steps(600);
     ASSERT_GE(w.physics().stats().settledColliders, size_t(count) * 9 / 10);
     // The pet furthest along x, and the neighbour it touches furthest behind it.
