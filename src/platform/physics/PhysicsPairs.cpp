@@ -550,9 +550,10 @@ void PhysicsWorld::Impl::solvePair(const SolverPair& p) {
     bb.position += push * wb;
 }
 
+// On the calling thread, even with worker threads: the game reads and writes these objects on
+// this thread between steps, and writing them from other cores hands each one's lines over twice
+// (a match frame with 3000 packed pets took 0.75-0.95x the time with the write-back done here).
 void PhysicsWorld::Impl::writeBack() {
-    WorkerPool& pool = workersFor(activeCount);
-    if (pool.threads() > 0) return writeBackShared(pool);
     for (uint32_t b : readBodySlots) writeBody(b);
 }
 
@@ -564,28 +565,6 @@ void PhysicsWorld::Impl::writeBody(uint32_t b) {
     Vec3 p = bodyHot[b].position;
     if (bodyKeepsHeight[b]) p.y = bodyStart[b].y;
     if (p != bodyStart[b]) o->setPosition(p);
-}
-
-// Setting the position of a root object without children reads and writes that object alone, so
-// such bodies (a field of pets) are written back by jobs side by side. The others, whose setting
-// reads a parent or is read by a child's, follow on this thread in their order.
-void PhysicsWorld::Impl::writeBackShared(WorkerPool& pool) {
-    auto alone = [](const GameObject& o) { return !o.parentObject() && !o.hasChildren(); };
-    std::atomic<bool> others{false};
-    pool.runInRuns(readBodySlots.size(), kCollidersPerJob, [&](size_t, size_t from, size_t to) {
-        bool skipped = false;
-        for (size_t k = from; k < to; ++k) {
-            const uint32_t b = readBodySlots[k];
-            if (const GameObject* o = bodyObject[b]; o && !alone(*o))
-                skipped = true;
-            else
-                writeBody(b);
-        }
-        if (skipped) others.store(true, std::memory_order_relaxed);
-    });
-    if (!others.load(std::memory_order_relaxed)) return;
-    for (uint32_t b : readBodySlots)
-        if (const GameObject* o = bodyObject[b]; o && !alone(*o)) writeBody(b);
 }
 
 }  // namespace hr

@@ -449,7 +449,6 @@ struct PhysicsWorld::Impl {
     void solve();
     void writeBack();
     inline void writeBody(uint32_t b);
-    inline void writeBackShared(WorkerPool& pool);
     inline bool lookUpFromSettled() const;
     inline size_t movingSettledLookups() const;
     inline void findMovingSettledPairs(size_t from, size_t to, physics::PairBuffer& out);
