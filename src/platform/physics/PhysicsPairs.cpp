@@ -105,10 +105,10 @@ void PhysicsWorld::Impl::findPairs() {
                 });
             else
                 smallGrid.forEachOverlappingPair(from, to, [&](uint32_t a, uint32_t b) {
-                    const SlotSide side{state.data(), bodyHot.data(), serials.data(), heard.data(), a};
-                    SlotSide other = side;
-                    other.i = b;
-                    considerSpheres(side, other, out);
+                    auto side = [&](uint32_t i) {
+                        return SlotSide{state.data(), bodyHot.data(), serials.data(), heard.data(), i};
+                    };
+                    considerSpheres(side(a), side(b), out);
                 });
         } else if (buffer == wideBuffer) {
             findWidePairs(out);
@@ -243,11 +243,7 @@ void PhysicsWorld::Impl::considerSpheres(const Side& a, const Side& b, PairBuffe
     const uint32_t i = a.slot(), j = b.slot();
     const uint8_t fa = a.flags(), fb = b.flags();
     if (!(fa & fb & kSphere) || ((fa | fb) & kTrigger)) return consider(i, j, out);
-    // As mayInteract: neither is a trigger here.
-    const uint8_t either = fa | fb;
-    if (!(either & kBodied) || ((fa & kBodied) && a.body() == b.body()) || !(either & kDynamic) ||
-        !layersCollide(a.layer(), b.layer()))
-        return;
+    if (!mayInteract(fa, a.body(), a.layer(), fb, b.body(), b.layer())) return;
     ++out.candidates;
     const float reach = a.radius() + b.radius();
     out.solver.push_back({a.body(), b.body(), b.offset() - a.offset(), reach, i, j});

@@ -552,12 +552,16 @@ struct PhysicsWorld::Impl {
     bool mayInteract(uint32_t i, uint32_t j) const {
         const physics::ColliderState& a = state[i];
         const physics::ColliderState& b = state[j];
-        uint8_t either = a.flags | b.flags;
-        if (!(either & physics::kBodied)) return false;                      // two static colliders
-        if ((a.flags & physics::kBodied) && a.body == b.body) return false;  // parts of one body
+        return mayInteract(a.flags, a.body, a.layer, b.flags, b.body, b.layer);
+    }
+    bool mayInteract(uint8_t flagsA, uint32_t bodyA, uint8_t layerA, uint8_t flagsB, uint32_t bodyB,
+                     uint8_t layerB) const {
+        uint8_t either = flagsA | flagsB;
+        if (!(either & physics::kBodied)) return false;                   // two static colliders
+        if ((flagsA & physics::kBodied) && bodyA == bodyB) return false;  // parts of one body
         if (!(either & physics::kTrigger) && !(either & physics::kDynamic))
             return false;  // nothing to push, no one to tell
-        return layersCollide(a.layer, b.layer);
+        return layersCollide(layerA, layerB);
     }
 };
 
