@@ -245,7 +245,7 @@ void CornerGrid::forEachOverlappingItemPair(size_t firstCell, size_t lastCell, F
             if (hits + 4 > kHits) handOut();
             // Past `last` are other cells' footprints (or the padding): read, but never taken.
             const uint32_t left = last - q;
-            const uint32_t bits = overlapBits(p, q) & (left >= 4 ? 15u : (1u << left) - 1);
+            const uint32_t bits = overlapBits(p, q) & ((1u << std::min(left, 4u)) - 1u);
             for (uint32_t j = 0; j < 4; ++j) {
                 found[hits] = high | (q + j);
                 hits += (bits >> j) & 1;

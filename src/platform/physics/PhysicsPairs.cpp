@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #endif
@@ -99,9 +100,14 @@ void PhysicsWorld::Impl::findPairs() {
             const size_t from = (buffer - 1) * kCellsPerJob, to = std::min(cells.size(), from + kCellsPerJob);
             if (listed)
                 smallGrid.forEachOverlappingItemPair(from, to, [&](uint32_t p, uint32_t q) {
-                    FiledSide x{&filed[p]}, y{&filed[q]};
-                    if (x.slot() > y.slot()) std::swap(x, y);
-                    considerSpheres(x, y, out);
+                    // The older slot first, picked without a branch: neighbours in the grid come
+                    // in either order at random.
+                    const FiledCollider *x = &filed[p], *y = &filed[q];
+                    const uintptr_t flip =
+                        (uintptr_t(x) ^ uintptr_t(y)) & (uintptr_t(0) - (x->slot > y->slot));
+                    considerSpheres(FiledSide{reinterpret_cast<const FiledCollider*>(uintptr_t(x) ^ flip)},
+                                    FiledSide{reinterpret_cast<const FiledCollider*>(uintptr_t(y) ^ flip)},
+                                    out);
                 });
             else
                 smallGrid.forEachOverlappingPair(from, to, [&](uint32_t a, uint32_t b) {
@@ -251,12 +257,10 @@ void PhysicsWorld::Impl::considerSpheres(const Side& a, const Side& b, PairBuffe
     const Vec3 d = b.centre() - ca;
     const float dist = d.length();
     const float depth = reach - dist;
-    if (!(depth > -contactOffset)) return;
+    const bool touching = depth > -contactOffset;
     const uint64_t key = pairKey(a.serial(), b.serial());
-    if (!a.heard() && !b.heard()) {
-        out.unheard.push_back(key);
-        return;
-    }
+    if (!a.heard() && !b.heard()) return out.unheard.keepIf(key, touching);
+    if (!touching) return;
     // As physics::overlap of two spheres: midway through the overlap along the line of centres.
     const Vec3 normal = dist > 1e-6f ? d / dist : fallbackNormal(key);
     out.contacts.push_back({key, i, j, ca + normal * (a.radius() - depth * 0.5f)});
@@ -276,7 +280,7 @@ void PhysicsWorld::Impl::record(uint32_t i, uint32_t j, const Overlap& ov, PairB
     if (heard[i] || heard[j])
         out.contacts.push_back({key, i, j, ov.point});
     else
-        out.unheard.push_back(key);
+        out.unheard.push(key);
 }
 
 // Puts pairs in key order (by the older collider, then the newer); the first `sortedHead` are in
@@ -344,6 +348,9 @@ void PhysicsWorld::Impl::solve() {
     }
 }
 
+// The static world with itself: fills up a wave's last four.
+constexpr SolverPair kNoPair{0, 0, {0, 0, 0}, 0, 0, 0};
+
 // Gives each pair of the buffers from firstBuffer on (`total` of them) its wave and lists the
 // pairs wave by wave, those of two spheres first in each.
 void PhysicsWorld::Impl::scheduleWaves(size_t firstBuffer, size_t total) {
@@ -376,25 +383,30 @@ void PhysicsWorld::Impl::scheduleWaves(size_t firstBuffer, size_t total) {
         }
     w.settledTaken.clear();
     if (firstBuffer == 1) listTakenSettledPairs();
+    // A wave's pairs of two spheres are pushed four at a time: their list is filled up to a
+    // multiple of four with the static world's pair with itself, which pushes nothing, so no pair
+    // is left for the slower one-by-one push and no wave ends in a guess of how many are left.
     uint32_t sum = 0;
-    for (uint32_t& c : count) {
-        const uint32_t n = c;
-        c = sum;
-        sum += n;
+    for (size_t g = 0; g < count.size(); ++g) {
+        const uint32_t n = count[g];
+        count[g] = sum;
+        sum += g % 2 == 0 ? (n + 3) & ~3u : n;
     }
     count.push_back(sum);
-    // The starts serve as cursors while the pairs are listed, and are put back after. The pairs
-    // themselves are not read again: their groups say where they go, and clearLastWaves puts the
-    // bodies' waves back.
-    w.order.resize(total);
+    // The pairs themselves are not read again: their groups say where they go, and
+    // clearLastWaves puts the bodies' waves back.
+    w.cursor = count;
+    w.order.resize(sum);
     group = w.group.data();
+    uint32_t* cursor = w.cursor.data();
+    const SolverPair** order = w.order.data();
     for (size_t k = firstBuffer; k < usedBuffers; ++k) {
         const SolverPair* p = pairBuffers[k].solver.data();
         for (const SolverPair* end = p + pairBuffers[k].solver.size(); p != end; ++p)
-            w.order[count[*group++]++] = p;
+            order[cursor[*group++]++] = p;
     }
-    for (size_t g = count.size() - 1; g > 0; --g) count[g] = count[g - 1];
-    count[0] = 0;
+    for (size_t g = 0; g + 1 < count.size(); g += 2)
+        std::fill(order + cursor[g], order + count[g + 1], &kNoPair);
     clearLastWaves(firstBuffer, total);
 }
 

@@ -132,10 +132,11 @@ struct SolverPair {
 // are independent: they are pushed four at a time and the processor overlaps them, instead of
 // waiting on each pair's square root and division before the next pair of the same pet.
 struct PushWaves {
-    std::vector<const SolverPair*> order;  // the pairs wave by wave
+    std::vector<const SolverPair*> order;  // the pairs wave by wave, those of spheres in fours
     // Where each wave's pairs of two spheres and then its pairs with a box begin in `order`; one
     // more entry closes the last wave.
     std::vector<uint32_t> start;
+    std::vector<uint32_t> cursor;    // where each group's next pair goes while they are listed
     std::vector<uint32_t> group;     // per pair of the buffers, in their order: its wave's list
     std::vector<uint32_t> lastWave;  // per body, while the waves are worked out
     // The settled pairs (pairBuffers[0]) when they wait out the first pass: those the second
@@ -150,12 +151,33 @@ struct TouchPair {
     Vec3 point;
 };
 
+// Keys of a job's touching pairs that nobody hears. Every candidate's key is written and kept or
+// not by adding 0 or 1: whether two pets of a packed herd touch is a coin toss, which a branch
+// would guess wrong about a third of the time.
+class KeyList {
+public:
+    void clear() { count_ = 0; }
+    void push(uint64_t key) { keepIf(key, true); }
+    void keepIf(uint64_t key, bool keep) {
+        if (count_ == keys_.size()) keys_.resize(std::max<size_t>(256, 2 * keys_.size()));
+        keys_[count_] = key;
+        count_ += keep ? 1 : 0;
+    }
+    const uint64_t* begin() const { return keys_.data(); }
+    const uint64_t* end() const { return keys_.data() + count_; }
+    size_t size() const { return count_; }
+
+private:
+    std::vector<uint64_t> keys_;  // the first count_ are kept
+    size_t count_ = 0;
+};
+
 // What one job of the pair search found. Each on its own cache lines: jobs on different threads
 // grow their buffers side by side.
 struct alignas(64) PairBuffer {
     std::vector<SolverPair> solver;
     std::vector<TouchPair> contacts, triggers;  // heard contacts; overlapping trigger pairs
-    std::vector<uint64_t> unheard;              // keys of contacts nobody hears
+    KeyList unheard;                            // keys of contacts nobody hears
     size_t candidates = 0;
     void clear() {
         solver.clear();
