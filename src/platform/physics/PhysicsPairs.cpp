@@ -89,6 +89,8 @@ void PhysicsWorld::Impl::findPairs() {
     // rest; the rest follow the buffers' order, and one more works out the corner grid's next
     // typical width.
     const bool keepSettled = settledBufferValid;
+    // In a local: the member would be read again after every pair stored.
+    const float touchWithin = contactOffset;
     workersFor(activeCount).run(usedBuffers + 1, [&](size_t buffer) {
         if (buffer == usedBuffers) return smallGrid.learnTypicalWidth();
         PairBuffer& out = pairBuffers[buffer];
@@ -107,14 +109,14 @@ void PhysicsWorld::Impl::findPairs() {
                         (uintptr_t(x) ^ uintptr_t(y)) & (uintptr_t(0) - (x->slot > y->slot));
                     considerSpheres(FiledSide{reinterpret_cast<const FiledCollider*>(uintptr_t(x) ^ flip)},
                                     FiledSide{reinterpret_cast<const FiledCollider*>(uintptr_t(y) ^ flip)},
-                                    out);
+                                    touchWithin, out);
                 });
             else
                 smallGrid.forEachOverlappingPair(from, to, [&](uint32_t a, uint32_t b) {
                     auto side = [&](uint32_t i) {
                         return SlotSide{state.data(), bodyHot.data(), serials.data(), heard.data(), i};
                     };
-                    considerSpheres(side(a), side(b), out);
+                    considerSpheres(side(a), side(b), touchWithin, out);
                 });
         } else if (buffer == wideBuffer) {
             findWidePairs(out);
@@ -243,9 +245,10 @@ void PhysicsWorld::Impl::listFiled() {
 
 // The common pair of a crowd, two narrow footprints (a the older slot), told apart from the rest
 // without building the full overlap: two solid spheres need only their distance, and a contact
-// point only when someone hears it. A side is read through a SlotSide or a FiledSide.
+// point only when someone hears it. A side is read through a SlotSide or a FiledSide; touchWithin
+// is the contact offset.
 template <class Side>
-void PhysicsWorld::Impl::considerSpheres(const Side& a, const Side& b, PairBuffer& out) {
+void PhysicsWorld::Impl::considerSpheres(const Side& a, const Side& b, float touchWithin, PairBuffer& out) {
     const uint32_t i = a.slot(), j = b.slot();
     const uint8_t fa = a.flags(), fb = b.flags();
     if (!(fa & fb & kSphere) || ((fa | fb) & kTrigger)) return consider(i, j, out);
@@ -257,7 +260,7 @@ void PhysicsWorld::Impl::considerSpheres(const Side& a, const Side& b, PairBuffe
     const Vec3 d = b.centre() - ca;
     const float dist = d.length();
     const float depth = reach - dist;
-    const bool touching = depth > -contactOffset;
+    const bool touching = depth > -touchWithin;
     const uint64_t key = pairKey(a.serial(), b.serial());
     if (!a.heard() && !b.heard()) return out.unheard.keepIf(key, touching);
     if (!touching) return;

@@ -169,7 +169,7 @@ public:
 
 private:
     std::vector<uint64_t> keys_;  // the first count_ are kept
-    size_t count_ = 0;
+    uint32_t count_ = 0;          // not a size_t, which could alias the keys (see PairBuffer)
 };
 
 // What one job of the pair search found. Each on its own cache lines: jobs on different threads
@@ -178,7 +178,9 @@ struct alignas(64) PairBuffer {
     std::vector<SolverPair> solver;
     std::vector<TouchPair> contacts, triggers;  // heard contacts; overlapping trigger pairs
     KeyList unheard;                            // keys of contacts nobody hears
-    size_t candidates = 0;
+    // Counts of a job's own, in 32 bits: a size_t count could be the same memory as a stored key
+    // for all the compiler knows, and would be read back from memory after every key.
+    uint32_t candidates = 0;
     void clear() {
         solver.clear();
         contacts.clear();
@@ -479,7 +481,7 @@ struct PhysicsWorld::Impl {
     inline physics::FiledCollider filedOf(uint32_t i) const;
     inline void listFiled();
     template <class Side>
-    inline void considerSpheres(const Side& a, const Side& b, physics::PairBuffer& out);
+    inline void considerSpheres(const Side& a, const Side& b, float touchWithin, physics::PairBuffer& out);
     inline void record(uint32_t i, uint32_t j, const physics::Overlap& ov, physics::PairBuffer& out);
     inline void sortPairs(std::vector<physics::TouchPair>& pairs, size_t sortedHead);
     inline void solvePair(const physics::SolverPair& p);
