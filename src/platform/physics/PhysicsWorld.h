@@ -88,7 +88,7 @@ public:
     // at most three (none in a browser build without threads); smaller worlds never start them.
     void setWorkerThreads(int threads);
     int workerThreads() const;
-    // The fewest active colliders for which the worker threads take part (default 2500: below
+    // The fewest active colliders for which the worker threads take part (default 10000: below
     // that, handing the work between cores cost more than it saved; see BM_ArenaFrameThreads and
     // BM_PhysicsStepThreads).
     void setWorkerThreadsFrom(size_t colliders);

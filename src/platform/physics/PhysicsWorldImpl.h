@@ -241,10 +241,11 @@ constexpr size_t kCollidersPerJob = 512;
 // Moving-settled look-ups per job of the pair search.
 constexpr size_t kLookupsPerJob = 512;
 // Fewer active colliders than this are handled on the calling thread alone: handing the work out
-// hands the colliders' cache lines between cores, which costs more than it saves at 2000 packed
-// pets. A match frame with 3000 (about 3250 colliders) took 0.85-0.9x the time of one thread on
-// a quiet machine, 1.1x on a busy one; a step of 5000 packed circles about 0.75x.
-constexpr size_t kThreadsFrom = 2500;
+// hands the colliders' cache lines between cores, which costs more than it saves. With the pair
+// search and push-apart as they are now, three workers took 1.05-1.1x the time of one thread for
+// a match frame with 3000 packed pets (about 3250 colliders), 1.0-1.1x for a step of 8000 packed
+// circles, and 0.67x for one of 20000.
+constexpr size_t kThreadsFrom = 10000;
 
 enum class EventKind : uint8_t { ContactBegin, TriggerEnter, TriggerStay };
 
