@@ -79,12 +79,27 @@ void CornerGrid::learnTypicalWidth() {
     if (!widthsWaiting_) return;
     widthsWaiting_ = false;
     widestTaken_ = maxCell_ * kWidest;
-    if (!widths_.empty()) {
-        auto mid = widths_.begin() + std::ptrdiff_t(widths_.size() / 2);
-        std::nth_element(widths_.begin(), mid, widths_.end());
-        widestTaken_ = std::min(widestTaken_, *mid * kWiderThanTypical);
-    }
+    if (!widths_.empty()) widestTaken_ = std::min(widestTaken_, medianWidth() * kWiderThanTypical);
     widths_.clear();
+}
+
+// The width nth_element would put in the middle. A field of pets of one size has few distinct
+// widths (the same size, rounded at different places), so the last median mostly still is one:
+// counting tells so in one pass, where the selection would shuffle every width.
+float CornerGrid::medianWidth() {
+    const size_t middle = widths_.size() / 2;
+    if (lastMedian_ > 0) {
+        size_t below = 0, upTo = 0;
+        for (float w : widths_) {
+            below += w < lastMedian_ ? 1 : 0;
+            upTo += w <= lastMedian_ ? 1 : 0;
+        }
+        if (below <= middle && middle < upTo) return lastMedian_;
+    }
+    auto mid = widths_.begin() + std::ptrdiff_t(middle);
+    std::nth_element(widths_.begin(), mid, widths_.end());
+    lastMedian_ = *mid;
+    return lastMedian_;
 }
 
 // Two stable counting sorts of the footprints' numbers, by column and then by row, leave them in

@@ -165,6 +165,7 @@ private:
     // Items filed under the cells x0..x1 of row cz.
     template <class F>
     void forEachInRow(int32_t cz, int32_t x0, int32_t x1, F&& f) const;
+    float medianWidth();
     void sortByColumnsThenRows(int32_t x0, int32_t z0, uint32_t width, uint32_t height);
     void sortSparse();
     void listCells();
@@ -178,6 +179,7 @@ private:
     float widestTaken_ = 2.0f * kWidest;
     std::vector<float> widths_;
     bool widthsWaiting_ = false;  // finish() has come, learnTypicalWidth() not yet
+    float lastMedian_ = 0;        // of the widths of the filing before, once there was one
     // The footprints in the order added, and the cell of each apart: the sorts read only the
     // cells, which a packed field's footprints would spread over four times the memory.
     struct CellKey {

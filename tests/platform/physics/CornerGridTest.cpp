@@ -70,5 +70,33 @@ TEST(CornerGridTest, FiledPlacesNameTheFootprintsThePairWalkMeets) {
     }
 }
 
+// Each filing takes footprints up to a little (a quarter) wider than the median width of the
+// filing before: the median must follow the widths when it moves, and hold when it stays.
+TEST(CornerGridTest, EachFilingTakesUpToALittleWiderThanTheMedianOfTheOneBefore) {
+    CornerGrid grid;
+    grid.setCellSize(1.0f);
+    auto file = [&](const std::vector<float>& widths) {
+        std::vector<bool> taken;
+        grid.begin();
+        float x = 0;
+        for (float w : widths) {
+            taken.push_back(grid.fits(x, 0, x + w, w));
+            x += 2;
+        }
+        grid.finish();
+        return taken;
+    };
+    const float s = 0.2f, b = 0.4f, w = 0.45f;
+    // The first filing knows no median yet: everything narrower than a cell is taken.
+    EXPECT_EQ(file({s, s, s, s, s, b, b, b, b}), std::vector<bool>(9, true));
+    // Median 0.2 before: up to 0.25 taken. This filing's median is 0.4, by one width.
+    EXPECT_EQ(file({s, s, s, s, b, b, b, b, b}), (std::vector<bool>{1, 1, 1, 1, 0, 0, 0, 0, 0}));
+    // Median 0.4 before: up to 0.5. The same median again.
+    EXPECT_EQ(file({s, s, s, s, w, b, b, b, b}), (std::vector<bool>{1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(file({w, w, s, s, s, s, s, b, b}), (std::vector<bool>{1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    // Median 0.2 before: the 0.45s are left out again.
+    EXPECT_EQ(file({w, s, b}), (std::vector<bool>{0, 1, 0}));
+}
+
 }  // namespace
 }  // namespace hr::physics
