@@ -37,9 +37,10 @@ constexpr uint32_t kMaxCellsPerCollider = 64;
 // Readings in a row with nothing changed before a collider counts as settled.
 constexpr uint8_t kSettleReadings = 8;
 // Bodies overlapping by less than this are not pushed: a packed herd then comes to rest (and
-// settles) instead of trembling for hundreds of steps at the last bits of float rounding, each
-// push undoing a neighbour's. A tenth of a millimetre, far below anything drawn.
-constexpr float kRestingOverlap = 1e-4f;
+// settles) instead of trembling for hundreds of steps at sub-millimetre overlaps, each push
+// undoing a neighbour's. A millimetre, far below anything drawn (a pet is 0.56 across): a herd
+// standing packed settles in fewer steps than with a tenth of one, and its steps cost less.
+constexpr float kRestingOverlap = 1e-3f;
 
 enum ColliderFlag : uint8_t {
     kActive = 1,

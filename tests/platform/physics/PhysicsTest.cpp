@@ -631,13 +631,13 @@ TEST_F(PhysicsTest, CrowdRelaxesAndTheGridFindsExactlyTheTouchingPairs) {
     EXPECT_LT(worst, 0.05f);
 }
 
-// A herd packed a little tighter than it fits spreads out and then stands still: overlaps left
-// by float rounding are not pushed, so the herd comes to rest within a few hundred steps and
-// stays so, and nearly all of it settles (the last few wait for the next rebuild).
+// A herd packed a little tighter than it fits spreads out and then stands still: overlaps under a
+// millimetre are not pushed, so the herd comes to rest within 150 steps and stays so, and nearly
+// all of it settles (the last few wait for the next rebuild).
 TEST_F(PhysicsTest, APackedHerdComesToRestAndSettles) {
     const int count = 300;
     const std::vector<GameObject*> pets = packedHerd(count);
-    steps(600);
+    steps(150);
     std::vector<Vec3> before;
     for (GameObject* p : pets) before.push_back(p->position());
     steps(100);
