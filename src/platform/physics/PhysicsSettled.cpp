@@ -7,10 +7,15 @@ namespace hr {
 using namespace physics;
 
 // A rebuild costs about as much as a step over all the settled colliders, so it waits until the
-// newcomers are a quarter of them (it then pays for itself in a few steps), or until so many
-// members left that their stale entries cost more than they save.
-bool PhysicsWorld::Impl::settledNeedsRebuild(size_t newlySettled) const {
-    return settledStale || newlySettled * 4 > settledCount || settledLeft > 8 + settledCount / 2;
+// newcomers are a quarter of them (it then pays for itself in a few steps), until the newcomers
+// have waited, with no member leaving, four collider-readings for every settled collider (each
+// waiting one is read and searched like a mover, so the rebuild has paid by then: a herd come to
+// rest whose last fifth would otherwise wait for good), or until so many members left that their
+// stale entries cost more than they save. Called once per reading.
+bool PhysicsWorld::Impl::settledNeedsRebuild(size_t newlySettled) {
+    settledWaited += newlySettled;
+    return settledStale || newlySettled * 4 > settledCount || settledWaited > 64 + 4 * settledCount ||
+           settledLeft > 8 + settledCount / 2;
 }
 
 // Takes in every collider that has been unchanged long enough and works out the pairs among them
@@ -23,6 +28,7 @@ void PhysicsWorld::Impl::rebuildSettled() {
     std::fill(settled.begin(), settled.end(), 0);
     settledCount = 0;
     settledLeft = 0;
+    settledWaited = 0;
     settledStale = false;
     settledBufferValid = false;
     settledGrid.begin();

@@ -322,6 +322,9 @@ struct PhysicsWorld::Impl {
     std::vector<uint8_t> unchangedReads;  // per slot: readings in a row that reused the last one
     size_t settledCount = 0;
     size_t settledLeft = 0;  // members that changed since the last rebuild
+    // Readings of colliders that were ready to settle but waited for a rebuild, since the last
+    // rebuild or the last member that left.
+    size_t settledWaited = 0;
     bool settledStale = true;
     // The pairs among settled colliders, as the step records them (pairBuffers[0]), depend only
     // on the members' readings, body slots and listeners: they are kept from step to step until
@@ -457,7 +460,7 @@ struct PhysicsWorld::Impl {
     inline bool listensNow(uint32_t slot) const;
 
     // PhysicsSettled.cpp: the settled set.
-    bool settledNeedsRebuild(size_t newlySettled) const;
+    bool settledNeedsRebuild(size_t newlySettled);
     void rebuildSettled();
 
     // Called for every collider whose reading changed.
@@ -466,6 +469,7 @@ struct PhysicsWorld::Impl {
         settled[i] = 0;
         --settledCount;
         ++settledLeft;
+        settledWaited = 0;  // a field still shifting: its newcomers may well leave again soon
         settledBufferValid = false;
     }
 

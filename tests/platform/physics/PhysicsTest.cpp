@@ -632,8 +632,8 @@ TEST_F(PhysicsTest, CrowdRelaxesAndTheGridFindsExactlyTheTouchingPairs) {
 }
 
 // A herd packed a little tighter than it fits spreads out and then stands still: overlaps under a
-// millimetre are not pushed, so the herd comes to rest within 150 steps and stays so, and nearly
-// all of it settles (the last few wait for the next rebuild).
+// millimetre are not pushed, so the herd comes to rest within 150 steps and stays so, and all of
+// it settles (the last ones to stand still do not wait for good for a rebuild).
 TEST_F(PhysicsTest, APackedHerdComesToRestAndSettles) {
     const int count = 300;
     const std::vector<GameObject*> pets = packedHerd(count);
@@ -643,8 +643,8 @@ TEST_F(PhysicsTest, APackedHerdComesToRestAndSettles) {
     steps(100);
     int moved = 0;
     for (size_t i = 0; i < pets.size(); ++i) moved += !(pets[i]->position() == before[i]);
-    EXPECT_EQ(moved, 0) << "pets still pushed after 600 steps";
-    EXPECT_GE(w.physics().stats().settledColliders, size_t(count) * 9 / 10);
+    EXPECT_EQ(moved, 0) << "pets still pushed after 150 steps";
+    EXPECT_EQ(w.physics().stats().settledColliders, size_t(count));
 }
 
 // A pet pushed into a herd that has settled passes the push on through the settled pets within
