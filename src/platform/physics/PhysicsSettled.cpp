@@ -7,14 +7,15 @@ namespace hr {
 using namespace physics;
 
 // A rebuild costs about as much as a step over all the settled colliders, so it waits until the
-// newcomers are a quarter of them (it then pays for itself in a few steps), until the newcomers
-// have waited, with no member leaving, four collider-readings for every settled collider (each
-// waiting one is read and searched like a mover, so the rebuild has paid by then: a herd come to
-// rest whose last fifth would otherwise wait for good), or until so many members left that their
-// stale entries cost more than they save. Called once per reading.
+// newcomers outnumber them (waiting only for a quarter rebuilt every third or fourth step while a
+// packed field relaxed, and many newcomers left again soon after), until the newcomers have
+// waited, with no member leaving, four collider-readings for every settled collider (each waiting
+// one is read and searched like a mover, so the rebuild has paid by then: a herd come to rest
+// whose last ones would otherwise wait for good), or until so many members left that their stale
+// entries cost more than they save. Called once per reading.
 bool PhysicsWorld::Impl::settledNeedsRebuild(size_t newlySettled) {
     settledWaited += newlySettled;
-    return settledStale || newlySettled * 4 > settledCount || settledWaited > 64 + 4 * settledCount ||
+    return settledStale || newlySettled > settledCount || settledWaited > 64 + 4 * settledCount ||
            settledLeft > 8 + settledCount / 2;
 }
 
