@@ -277,6 +277,7 @@ void PhysicsWorld::Impl::uncountLeft(size_t left) {
     if (left == 0) return;
     settledCount -= left;
     settledLeft += left;
+    settledWaited = 0;  // as leaveSettled does
     settledBufferValid = false;
 }
 

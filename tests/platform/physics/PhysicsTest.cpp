@@ -1237,7 +1237,8 @@ TEST_F(PhysicsTest, WorkerThreadsGiveExactlyTheOneThreadResult) {
 }
 
 // A field of root pets, as the game's herds stand: the reading jobs take in and file the movers
-// themselves, and pets that stand still settle and later leave the settled ones when pushed.
+// themselves, and pets that stand still settle and later leave the settled ones when pushed. Long
+// enough for the herds to come to rest, so the settled set is rebuilt for every reason it has.
 TEST_F(PhysicsTest, WorkerThreadsGiveTheOneThreadResultForSettlingRootPets) {
     struct Run {
         std::vector<Vec3> positions;
@@ -1263,7 +1264,7 @@ TEST_F(PhysicsTest, WorkerThreadsGiveTheOneThreadResultForSettlingRootPets) {
             o.add<Rigidbody>();
             pets.push_back(&o);
         }
-        for (int step = 0; step < 40; ++step) {
+        for (int step = 0; step < 300; ++step) {
             // Now and then some standing pets are moved, so settled ones leave and come back.
             if (step % 13 == 12)
                 for (size_t i = 1; i < pets.size(); i += 97) pets[i]->translateWorld({0.3f, 0, 0.2f});
