@@ -162,7 +162,7 @@ bool PhysicsWorld::Impl::readAndTakeInShared(WorkerPool& pool, size_t& newlySett
                 newlySettled += countReading(i, readAndListen(i) != 0, left);
             }
     }
-    uncountLeft(left);
+    countLeft(left);  // counted by countReading as having left
     if (later) {
         for (uint32_t i : liveColliders) {
             const uint8_t flags = state[i].flags;
@@ -270,15 +270,6 @@ bool PhysicsWorld::Impl::countKeptReading(uint32_t i, bool reused) {
 // Whether a moving collider has been unchanged long enough to settle.
 bool PhysicsWorld::Impl::settlesNow(uint32_t i) const {
     return !settled[i] && unchangedReads[i] >= kSettleReadings;
-}
-
-// Settled colliders counted by countReading as having left.
-void PhysicsWorld::Impl::uncountLeft(size_t left) {
-    if (left == 0) return;
-    settledCount -= left;
-    settledLeft += left;
-    settledWaited = 0;  // as leaveSettled does
-    settledBufferValid = false;
 }
 
 void PhysicsWorld::Impl::readColliders() {

@@ -440,7 +440,6 @@ struct PhysicsWorld::Impl {
     inline size_t countReading(uint32_t i, bool reused, size_t& left);
     inline bool countKeptReading(uint32_t i, bool reused);
     inline bool settlesNow(uint32_t i) const;
-    inline void uncountLeft(size_t left);
     inline void fileMovers();
     inline void fileSharedMovers();
     void readCollidersShared(WorkerPool& pool);
@@ -467,8 +466,13 @@ struct PhysicsWorld::Impl {
     void leaveSettled(uint32_t i) {
         if (!settled[i]) return;
         settled[i] = 0;
-        --settledCount;
-        ++settledLeft;
+        countLeft(1);
+    }
+    // Members that left, by leaveSettled or as the reading jobs counted them.
+    void countLeft(size_t left) {
+        if (left == 0) return;
+        settledCount -= left;
+        settledLeft += left;
         settledWaited = 0;  // a field still shifting: its newcomers may well leave again soon
         settledBufferValid = false;
     }
